@@ -1,0 +1,85 @@
+#include "classtable.h"
+
+#include <QHash>
+
+#include <mutex>
+
+namespace mo {
+
+namespace {
+
+struct Table {
+  std::mutex mutex;
+  QHash<QString, Factory> registered;
+  QHash<QString, Factory> builtIn;
+};
+
+Table& table() {
+  static Table t;
+  return t;
+}
+
+}  // namespace
+
+namespace classes {
+
+void add(const QString& identifier, Factory factory) {
+  Table& t = table();
+  std::lock_guard lock(t.mutex);
+  t.registered.insert(identifier.toUpper(), std::move(factory));
+}
+
+void remove(const QString& identifier) {
+  Table& t = table();
+  std::lock_guard lock(t.mutex);
+  t.registered.remove(identifier.toUpper());
+}
+
+bool contains(const QString& identifier) {
+  Table& t = table();
+  std::lock_guard lock(t.mutex);
+  const QString key = identifier.toUpper();
+  return t.registered.contains(key) || t.builtIn.contains(key);
+}
+
+void addBuiltIn(const QString& identifier, Factory factory) {
+  Table& t = table();
+  std::lock_guard lock(t.mutex);
+  t.builtIn.insert(identifier.toUpper(), std::move(factory));
+}
+
+}  // namespace classes
+
+void registerBuiltInClasses();
+
+ObjectPtr createObject(const QString& identifier) {
+  static std::once_flag builtIns;
+  std::call_once(builtIns, registerBuiltInClasses);
+
+  Factory factory;
+  {
+    Table& t = table();
+    std::lock_guard lock(t.mutex);
+    const QString key = identifier.toUpper();
+    auto it = t.registered.constFind(key);
+    if (it != t.registered.constEnd()) {
+      factory = *it;
+    } else if (auto b = t.builtIn.constFind(key); b != t.builtIn.constEnd()) {
+      factory = *b;
+    }
+  }
+  if (!factory) {
+    throw Error(err::kCannotCreateObject,
+                QStringLiteral("ActiveX component can't create object: no class is registered "
+                               "as '%1'")
+                    .arg(identifier));
+  }
+  ObjectPtr obj = factory();
+  if (!obj) {
+    throw Error(err::kCannotCreateObject,
+                QStringLiteral("ActiveX component can't create object: '%1'").arg(identifier));
+  }
+  return obj;
+}
+
+}  // namespace mo
