@@ -1,0 +1,155 @@
+// Database access objects: ADODB.Connection, ADODB.RecordSet, their
+// Fields, Field, Properties and Property.
+//
+// Each class has a native C++ interface (below) and answers the same
+// operations by member name (Object::invoke), so code that holds only a
+// Value can use them late-bound:
+//
+//   Connection: Provider (get/put), Properties(name) -> Property
+//               (Name, Value get/put), Open([connection text]),
+//               Execute(sql [, p1, p2, ...]) -> Recordset, Close, State
+//   Recordset:  Open(source, connection, cursorType, lockType [, p1, ...]),
+//               EOF, MoveNext, RecordCount, Fields -> Fields,
+//               Fields.Count, Fields.Item(index or name) -> Field
+//               (Name, Type, Value get/put, DefinedSize), AddNew, Update,
+//               Close, and Item(name) as a shortcut for Fields.Item
+//
+// Parameters after the documented arguments are bound to the '?' marks of
+// the SQL text in order; values from outside a query's text are never
+// pasted into it. Field names are matched without regard to letter case.
+//
+// Rows are streamed: a query's rows are read as they are needed, and a
+// recordset over a bare table name opened with lock type 3 reads none of
+// its rows; it only adds them (AddNew, field writes, Update). Every failing
+// operation throws mo::Error with a description fit for the log.
+#pragma once
+
+#include "object.h"
+
+#include <QString>
+
+#include <cstdint>
+#include <memory>
+#include <span>
+
+namespace mo::ado {
+
+// ADO DataTypeEnum values used by the system.
+enum DataType : int32_t {
+  adEmpty = 0,
+  adSmallInt = 2,
+  adInteger = 3,
+  adSingle = 4,
+  adDouble = 5,
+  adCurrency = 6,
+  adDate = 7,
+  adBSTR = 8,
+  adBoolean = 11,
+  adUnsignedTinyInt = 17,
+  adBigInt = 20,
+  adFileTime = 64,
+  adChar = 129,
+  adWChar = 130,
+  adDBDate = 133,
+  adDBTime = 134,
+  adDBTimeStamp = 135,
+  adVarChar = 200,
+  adLongVarChar = 201,
+  adVarWChar = 202,
+  adLongVarWChar = 203,
+  adLongVarBinary = 205,
+};
+
+enum CursorType : int32_t { adOpenForwardOnly = 0, adOpenKeyset = 1, adOpenDynamic = 2,
+                            adOpenStatic = 3 };
+enum LockType : int32_t { adLockReadOnly = 1, adLockPessimistic = 2, adLockOptimistic = 3 };
+
+// ADO error numbers carried by mo::Error.
+constexpr int32_t kItemNotFound = 3265;  // no field or property of that name
+
+class Connection;
+class Recordset;
+
+// One column of a recordset: its name, type and the value of the current
+// row (or of the row being added).
+class Field : public Object {
+ public:
+  virtual const QString& name() const = 0;
+  virtual int32_t type() const = 0;
+  // Declared size of a text column, 0 when it has none.
+  virtual int32_t definedSize() const = 0;
+  virtual Value value() const = 0;
+  // Sets the value of the row being added, converted to the column's type.
+  virtual void setValue(const Value& v) = 0;
+
+  Value invoke(const QString& member, Call kind, Args args) override;
+};
+
+class Fields : public Object {
+ public:
+  virtual int count() const = 0;
+  // Error 9 for a position outside 0 to count() - 1.
+  virtual Field& item(int index) const = 0;
+  // Case-insensitive; error kItemNotFound naming the field when absent.
+  Field& item(const QString& name) const;
+  // Position of the field of that name (letter case ignored), -1 if none.
+  virtual int indexOf(const QString& name) const = 0;
+
+  Value invoke(const QString& member, Call kind, Args args) override;
+};
+
+class Connection : public Object {
+ public:
+  // Creates a closed connection with no provider set.
+  static std::shared_ptr<Connection> create();
+
+  virtual QString provider() const = 0;
+  virtual void setProvider(const QString& provider) = 0;
+  // One of "Data Source", "Initial Catalog", "User ID", "Password",
+  // "Extended Properties", "Jet OLEDB:Database Password" (letter case
+  // ignored); any other name is error kItemNotFound.
+  virtual void setProperty(const QString& name, const Value& value) = 0;
+  virtual Value property(const QString& name) const = 0;
+
+  // Opens from the provider and properties, or from a whole connection
+  // text ("Provider=...;Data Source=...") when one is given.
+  virtual void open(const QString& connectionText = QString()) = 0;
+  virtual bool isOpen() const = 0;
+  // Runs SQL; a row-returning statement gives a recordset positioned on
+  // its first row, any other statement an empty, closed-at-end result.
+  virtual std::shared_ptr<Recordset> execute(const QString& sql,
+                                             std::span<const Value> params = {}) = 0;
+  virtual void close() = 0;
+
+  Value invoke(const QString& member, Call kind, Args args) override;
+};
+
+class Recordset : public Object {
+ public:
+  static std::shared_ptr<Recordset> create();
+
+  // `source` is SQL text or a bare table name.
+  virtual void open(const QString& source, const std::shared_ptr<Connection>& connection,
+                    int32_t cursorType, int32_t lockType, std::span<const Value> params = {}) = 0;
+  virtual bool eof() const = 0;
+  virtual void moveNext() = 0;
+  // Exact number of rows of the source, counted without holding them.
+  virtual int64_t recordCount() = 0;
+  virtual Fields& fields() = 0;
+  virtual void addNew() = 0;
+  virtual void update() = 0;
+  virtual void close() = 0;
+  virtual bool isOpen() const = 0;
+
+  Value invoke(const QString& member, Call kind, Args args) override;
+};
+
+// The connection or recordset held by a value cell; error 13 when it holds
+// another kind of object, 91 when it holds none.
+std::shared_ptr<Connection> connectionOf(const Value& v);
+std::shared_ptr<Recordset> recordsetOf(const Value& v);
+
+// Installs ADODB.Connection and ADODB.RecordSet in the class table.
+void registerClasses();
+
+}  // namespace mo::ado
