@@ -1,10 +1,11 @@
 // The classes of MoCvt.so, made creatable by its DllRegisterServer.
 #include "component.h"
+#include "molib.h"
 
 namespace {
 
 const mo::ComponentClass kClasses[] = {
-    {"MoCvt.Placeholder", [] { return mo::ObjectPtr(); }},
+    {"Mocvt.MoLib", [] { return std::make_shared<mo::mocvt::Molib>(); }},
 };
 
 }  // namespace
