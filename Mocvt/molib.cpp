@@ -15,7 +15,7 @@
 #include <memory>
 #include <optional>
 
-namespace mo::mocvt {
+namespace mo {
 
 namespace {
 
@@ -205,4 +205,4 @@ Value Molib::invoke(const QString& member, Call kind, Args args) {
   return table.invoke(*this, member, kind, args);
 }
 
-}  // namespace mo::mocvt
+}  // namespace mo

@@ -27,7 +27,7 @@
 
 #include <cstdint>
 
-namespace mo::mocvt {
+namespace mo {
 
 class Molib : public Object {
  public:
@@ -49,4 +49,4 @@ class Molib : public Object {
   QString LibPath;
 };
 
-}  // namespace mo::mocvt
+}  // namespace mo

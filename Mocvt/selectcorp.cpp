@@ -9,7 +9,7 @@
 #include <QScreen>
 #include <QThread>
 
-namespace mo::mocvt {
+namespace mo {
 
 namespace {
 
@@ -104,4 +104,4 @@ void SelectCorp::centreOnce() {
   move(frame.topLeft());
 }
 
-}  // namespace mo::mocvt
+}  // namespace mo

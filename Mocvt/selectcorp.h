@@ -23,7 +23,7 @@
 class QComboBox;
 class QPushButton;
 
-namespace mo::mocvt {
+namespace mo {
 
 class SelectCorp : public QWidget {
   Q_OBJECT
@@ -59,4 +59,4 @@ class SelectCorp : public QWidget {
   bool centred_ = false;
 };
 
-}  // namespace mo::mocvt
+}  // namespace mo
