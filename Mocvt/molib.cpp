@@ -46,16 +46,18 @@ Value firstValue(ado::Connection& db, const QString& sql, const Value& param,
 bool findDriver(const Value& mdbFile, const Value& deviceName, QString* plugin) {
   ErrorState err;
   QString location;
-  if (!err.attempt([&] { location = mdbFile.toText(); })) return false;
+  if (!err.attempt([&] { location = mdbFile.toText(); }))
+    return false;
   QString none[5];
   Value conn = modefine::OpenConnection(location, none[0], none[1], none[2], none[3], none[4]);
-  if (isNothing(conn)) return false;
+  if (isNothing(conn))
+    return false;
   std::shared_ptr<ado::Connection> db;
-  if (!err.attempt([&] { db = ado::connectionOf(conn); })) return false;
+  if (!err.attempt([&] { db = ado::connectionOf(conn); }))
+    return false;
 
   const int64_t rows = err.attemptValue<int64_t>(
-      [&] { return firstValue(*db, kDriverCount, deviceName, QStringLiteral("rc")).toInt64(); },
-      0);
+      [&] { return firstValue(*db, kDriverCount, deviceName, QStringLiteral("rc")).toInt64(); }, 0);
   if (rows != 0) {
     *plugin = err.attemptValue<QString>(
         [&] { return firstValue(*db, kDriverRow, deviceName, QStringLiteral("Plugin")).toText(); },
@@ -78,8 +80,10 @@ QStringList corpNames(const std::shared_ptr<ado::Connection>& db) {
   // A failing end test or move ends the list, so a broken recordset cannot
   // keep the call in this loop.
   while (!err.attemptValue<bool>([&] { return rs->eof(); }, true)) {
-    err.attempt([&] { names.append(rs->fields().item(QStringLiteral("CorpName")).value().toText()); });
-    if (!err.attempt([&] { rs->moveNext(); })) break;
+    err.attempt(
+        [&] { names.append(rs->fields().item(QStringLiteral("CorpName")).value().toText()); });
+    if (!err.attempt([&] { rs->moveNext(); }))
+      break;
   }
   err.attempt([&] { rs->close(); });
   return names;
@@ -88,7 +92,8 @@ QStringList corpNames(const std::shared_ptr<ado::Connection>& db) {
 // The AccountID of the first corp row named `name`; -1 when no row of that
 // name has an AccountID. Throws when a query or the conversion fails.
 int32_t accountOf(ado::Connection& db, const QString& name) {
-  if (firstValue(db, kCorpCount, name, QStringLiteral("rc")).toInt64() == 0) return -1;
+  if (firstValue(db, kCorpCount, name, QStringLiteral("rc")).toInt64() == 0)
+    return -1;
   return firstValue(db, kCorpAccount, name, QStringLiteral("AccountID")).toInt32();
 }
 
@@ -111,7 +116,8 @@ QString timeStamp() {
 // file when it is missing and never truncating it.
 bool writeAt(const QString& path, qint64 offset, const QByteArray& bytes) {
   QFile file(path);
-  if (!file.open(QIODevice::ReadWrite | QIODevice::Unbuffered)) return false;
+  if (!file.open(QIODevice::ReadWrite | QIODevice::Unbuffered))
+    return false;
   return file.seek(offset) && file.write(bytes) == bytes.size();
 }
 
@@ -122,8 +128,10 @@ int32_t Molib::Mora_SelectCorp(Value& MoConn) noexcept {
     const std::shared_ptr<ado::Connection> db = ado::connectionOf(MoConn);
     const QStringList names = corpNames(db);
     std::optional<QString> chosen = host::chooseCorp(names);
-    if (!chosen) chosen = SelectCorp::choose(names);
-    if (!chosen) return -1;
+    if (!chosen)
+      chosen = SelectCorp::choose(names);
+    if (!chosen)
+      return -1;
     return accountOf(*db, *chosen);
   } catch (...) {
     return -1;
@@ -134,11 +142,13 @@ int32_t Molib::MoConvert(Value& mdbFile, Value& sDeviceName, Value& sDBN, Value&
                          Value& tDBN) noexcept {
   try {
     QString plugin;
-    if (!findDriver(mdbFile, sDeviceName, &plugin)) return 0;
+    if (!findDriver(mdbFile, sDeviceName, &plugin))
+      return 0;
 
     const QString path = mdbFile.toText();
     const qsizetype cut = path.lastIndexOf(QLatin1Char('/'));
-    if (cut >= 0) LibPath = path.left(cut);
+    if (cut >= 0)
+      LibPath = path.left(cut);
 
     if (plugin.isEmpty()) {
       return runDriver(kDefaultDriver, mdbFile, sDeviceName, sDBN, tDeviceName, tDBN);
@@ -161,8 +171,8 @@ int32_t Molib::MoConvert(Value& mdbFile, Value& sDeviceName, Value& sDBN, Value&
   }
 }
 
-int32_t Molib::runDriver(const QString& identifier, Value& mdbFile, Value& sDeviceName,
-                         Value& sDBN, Value& tDeviceName, Value& tDBN) noexcept {
+int32_t Molib::runDriver(const QString& identifier, Value& mdbFile, Value& sDeviceName, Value& sDBN,
+                         Value& tDeviceName, Value& tDBN) noexcept {
   try {
     const ObjectPtr driver = createObject(identifier);
     Value sink(shared_from_this());

@@ -16,13 +16,17 @@ namespace {
 // The layout is kept in twips (1/1440 inch) as it was designed; 15 twips
 // are one pixel at 96 dpi, and Qt scales device-independent pixels on
 // other screens.
-constexpr int px(int twips) { return twips / 15; }
+constexpr int px(int twips) {
+  return twips / 15;
+}
 
 thread_local QPointer<SelectCorp> tShared;
 
 // Deletes the window while the QApplication is still whole: post routines
 // run first thing in its destructor, on the GUI thread.
-void dropShared() { delete tShared.data(); }
+void dropShared() {
+  delete tShared.data();
+}
 
 }  // namespace
 
@@ -51,7 +55,8 @@ SelectCorp::SelectCorp()
 
 SelectCorp* SelectCorp::shared() {
   const auto* app = qobject_cast<QApplication*>(QCoreApplication::instance());
-  if (!app || QThread::currentThread() != app->thread()) return nullptr;
+  if (!app || QThread::currentThread() != app->thread())
+    return nullptr;
   if (!tShared) {
     tShared = new SelectCorp;
     qAddPostRoutine(dropShared);
@@ -61,7 +66,8 @@ SelectCorp* SelectCorp::shared() {
 
 std::optional<QString> SelectCorp::choose(const QStringList& names) {
   QPointer<SelectCorp> w = shared();
-  if (!w) return std::nullopt;
+  if (!w)
+    return std::nullopt;
   w->bExit = 0;
   w->centreOnce();
   w->show();
@@ -69,16 +75,19 @@ std::optional<QString> SelectCorp::choose(const QStringList& names) {
   w->activateWindow();
   w->CCorp->clear();
   w->CCorp->addItems(names);
-  if (!names.isEmpty()) w->CCorp->setCurrentIndex(0);
+  if (!names.isEmpty())
+    w->CCorp->setCurrentIndex(0);
 
   // The button's click handler runs inside this dispatch. Waiting for the
   // next event keeps the thread idle while the user decides.
   while (w && w->bExit == 0 && w->isVisible()) {
     QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
   }
-  if (!w) return std::nullopt;
+  if (!w)
+    return std::nullopt;
   // Hidden without the button or a close: nothing was chosen.
-  if (w->bExit == 0) return QString();
+  if (w->bExit == 0)
+    return QString();
   return w->szSelect;
 }
 
@@ -95,10 +104,12 @@ void SelectCorp::closeEvent(QCloseEvent* event) {
 }
 
 void SelectCorp::centreOnce() {
-  if (centred_) return;
+  if (centred_)
+    return;
   centred_ = true;
   const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
-  if (!screen) return;
+  if (!screen)
+    return;
   QRect frame = frameGeometry();
   frame.moveCenter(screen->geometry().center());
   move(frame.topLeft());
