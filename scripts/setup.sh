@@ -9,8 +9,8 @@ packages=(
   libsqlite3-dev sqlite3
   libgtest-dev libgmock-dev libbenchmark-dev libcli11-dev libfmt-dev
   unicode-data
-  xvfb xauth fonts-noto-cjk
   locales
+  xvfb xauth fonts-noto-cjk
 )
 
 missing=()

@@ -2,6 +2,7 @@
 
 #include "classtable.h"
 #include "modefine.h"
+#include "modefine_testing.h"
 
 #include <QFile>
 
@@ -14,6 +15,8 @@ namespace mo::testing {
 
 ObjectPtr newMolib() {
   static const bool registered = [] {
+    // The test program lives outside <build>/bin, where kestral.so is.
+    modefine::testing::bindRegistrationLibrary(KESTRAL_SO);
     QString path = QStringLiteral(MOCVT_SO);
     return modefine::RegisterDll(path) != 0;
   }();
