@@ -18,16 +18,17 @@ class ConversionRunTest : public ::testing::Test {
     configPath = dir.filePath("Mora_CVT.dat");
     sourcePath = dir.filePath("source.db");
     targetPath = dir.filePath("target.db");
-    makeDatabase(configPath,
-                 "CREATE TABLE Mora_Driver (DeviceID INTEGER, DeviceName VARCHAR(50) COLLATE NOCASE,"
-                 " EngineType VARCHAR(50), UserName VARCHAR(50), PassWord VARCHAR(50),"
-                 " oledbname VARCHAR(50), ConnectString VARCHAR(255), Plugin VARCHAR(50));"
-                 "CREATE TABLE [tran] (DeviceName VARCHAR(50) COLLATE NOCASE, step INTEGER,"
-                 " [table] VARCHAR(50), SQLstring MEMO);"
-                 "CREATE TABLE tranlist (DeviceName VARCHAR(50) COLLATE NOCASE, step INTEGER,"
-                 " segname VARCHAR(50), sqlstring MEMO);"
-                 "INSERT INTO Mora_Driver (DeviceID, DeviceName) VALUES (1, 'Shop'),"
-                 " (2, 'Bob''s Shop'), (3, 'Empty');");
+    makeDatabase(
+        configPath,
+        "CREATE TABLE Mora_Driver (DeviceID INTEGER, DeviceName VARCHAR(50) COLLATE NOCASE,"
+        " EngineType VARCHAR(50), UserName VARCHAR(50), PassWord VARCHAR(50),"
+        " oledbname VARCHAR(50), ConnectString VARCHAR(255), Plugin VARCHAR(50));"
+        "CREATE TABLE [tran] (DeviceName VARCHAR(50) COLLATE NOCASE, step INTEGER,"
+        " [table] VARCHAR(50), SQLstring MEMO);"
+        "CREATE TABLE tranlist (DeviceName VARCHAR(50) COLLATE NOCASE, step INTEGER,"
+        " segname VARCHAR(50), sqlstring MEMO);"
+        "INSERT INTO Mora_Driver (DeviceID, DeviceName) VALUES (1, 'Shop'),"
+        " (2, 'Bob''s Shop'), (3, 'Empty');");
     makeDatabase(sourcePath,
                  "CREATE TABLE item (Code TEXT, Name TEXT);"
                  "INSERT INTO item VALUES ('G1', 'Tea'), ('G2', 'Rice');");
@@ -67,7 +68,8 @@ TEST_F(ConversionRunTest, FullRunLogsEveryStepInOrderAndSubstitutesTheAccount) {
   EXPECT_EQ(run("Shop"), 1);
   ASSERT_EQ(sink->lines.size(), 9) << sink->lines.join('\n').toStdString();
   EXPECT_EQ(sink->lines[0], "转换Shop到Morvane");
-  EXPECT_EQ(sink->lines.mid(1, 4), QStringList({"转换表goods...", "成功", "转换表unit...", "成功"}));
+  EXPECT_EQ(sink->lines.mid(1, 4),
+            QStringList({"转换表goods...", "成功", "转换表unit...", "成功"}));
   EXPECT_EQ(sink->lines[5], "转换表missing...");
   EXPECT_EQ(sink->lines[7], "▲失败");  // line 6 is the transfer's own description
   EXPECT_EQ(sink->lines[8], "结束");
@@ -77,11 +79,12 @@ TEST_F(ConversionRunTest, FullRunLogsEveryStepInOrderAndSubstitutesTheAccount) {
 }
 
 TEST_F(ConversionRunTest, StepsWithTheSameNumberBothRunWithTheirSharedRules) {
-  makeDatabase(configPath,
-               "INSERT INTO [tran] VALUES ('Bob''s Shop', 5, 'unit', 'SELECT Code, Name FROM item');"
-               "INSERT INTO [tran] VALUES ('Bob''s Shop', 5, 'goods', 'SELECT Code, Name FROM item');"
-               "INSERT INTO tranlist VALUES ('Bob''s Shop', 5, 'Name',"
-               " 'SELECT ''N-'' || ''REP_Code'' AS Name');");
+  makeDatabase(
+      configPath,
+      "INSERT INTO [tran] VALUES ('Bob''s Shop', 5, 'unit', 'SELECT Code, Name FROM item');"
+      "INSERT INTO [tran] VALUES ('Bob''s Shop', 5, 'goods', 'SELECT Code, Name FROM item');"
+      "INSERT INTO tranlist VALUES ('Bob''s Shop', 5, 'Name',"
+      " 'SELECT ''N-'' || ''''REP_Code'''' AS Name');");
   EXPECT_EQ(run("Bob's Shop"), 1);
   EXPECT_EQ(sink->lines.size(), 6) << sink->lines.join('\n').toStdString();
   EXPECT_EQ(queryRows(targetPath, "SELECT Name FROM unit UNION ALL SELECT Name FROM goods"),
@@ -121,14 +124,16 @@ TEST_F(ConversionRunTest, EarlyStopsLogTheirLineAndNoEnd) {
   QString mdb = configPath, name = "Shop", sDBN = sourcePath, tName = "Morvane", tDBN = missing;
   Value sinkValue(sink);
   EXPECT_EQ(driver.MoConvert(mdb, name, sDBN, tName, tDBN, sinkValue), 0);
-  EXPECT_EQ(sink->lines, QStringList({"转换Shop到Morvane", "▲目标数据库" + missing + "不能被打开"}));
+  EXPECT_EQ(sink->lines,
+            QStringList({"转换Shop到Morvane", "▲目标数据库" + missing + "不能被打开"}));
 }
 
 TEST_F(ConversionRunTest, SourceLocationJoinsTheDriverFileName) {
-  makeDatabase(configPath,
-               "INSERT INTO Mora_Driver (DeviceID, DeviceName, oledbname) VALUES (4, 'Sub', 'data.db');"
-               "INSERT INTO Mora_Driver (DeviceID, DeviceName, ConnectString)"
-               " VALUES (5, 'Text', '');");
+  makeDatabase(
+      configPath,
+      "INSERT INTO Mora_Driver (DeviceID, DeviceName, oledbname) VALUES (4, 'Sub', 'data.db');"
+      "INSERT INTO Mora_Driver (DeviceID, DeviceName, ConnectString)"
+      " VALUES (5, 'Text', '');");
   const QString folder = dir.filePath("src");
   const struct {
     const char* source;
@@ -158,9 +163,9 @@ TEST_F(ConversionRunTest, ASinkWithoutObjectIsAFailureOfTheCaller) {
 TEST(ConversionIdTest, IsDayHourMinuteSecond) {
   EXPECT_EQ(Modriver::conversionId(QDateTime(QDate(2026, 3, 7), QTime(9, 5, 3))), "07090503");
   EXPECT_EQ(Modriver::conversionId(QDateTime(QDate(2026, 1, 25), QTime(23, 59, 59))), "25235959");
-  EXPECT_EQ(Modriver::substituteAccount("a 'REP_Account' b 'REP_Account' 'rep_account' REP_Account",
-                                        12),
-            "a 12 b 12 'rep_account' REP_Account");
+  EXPECT_EQ(
+      Modriver::substituteAccount("a 'REP_Account' b 'REP_Account' 'rep_account' REP_Account", 12),
+      "a 12 b 12 'rep_account' REP_Account");
 }
 
 }  // namespace
