@@ -1,10 +1,11 @@
 // The classes of MoCvt.so, made creatable by its DllRegisterServer.
 #include "component.h"
+#include "mora_namepy.h"
 
 namespace {
 
 const mo::ComponentClass kClasses[] = {
-    {"MoCvt.Placeholder", [] { return mo::ObjectPtr(); }},
+    {"MoCvt.Mora_NamePY", [] { return std::make_shared<mo::Mora_NamePY>(); }},
 };
 
 }  // namespace
