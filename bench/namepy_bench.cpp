@@ -1,19 +1,15 @@
 // Pinyin initials: one million Chinese names of two to four characters
-// through Mora_CVT_AxCall of MoCvt.so's "MoCvt.Mora_NamePY", with the real
-// "Orvel.User". Reported as names per second.
+// through Mora_CVT_AxCall of "MoCvt.Mora_NamePY", called by name, with the
+// real "Orvel.User". Reported as names per second.
 //
 //   FieldFunctionObject  one Mora_NamePY object called for every name
 //   ObjectPerName        a new Mora_NamePY per name, as the table transfer
 //                        creates its field function for every value
 #include "chinese_names.h"
 #include "classtable.h"
+#include "mora_namepy.h"
 
 #include <benchmark/benchmark.h>
-
-#include <dlfcn.h>
-
-#include <cstdio>
-#include <cstdlib>
 
 namespace {
 
@@ -24,24 +20,15 @@ const std::vector<QString>& names() {
   return list;
 }
 
-// Makes MoCvt.so's classes creatable, as registering the library does.
-void registerMoCvt() {
-  static const bool done = [] {
-    void* lib = dlopen(MORVANE_BIN "/MoCvt.so", RTLD_NOW);
-    auto registerServer =
-        lib ? reinterpret_cast<int32_t (*)()>(dlsym(lib, "DllRegisterServer")) : nullptr;
-    if (!registerServer) {
-      std::fprintf(stderr, "cannot load MoCvt.so: %s\n", dlerror());
-      std::exit(1);
-    }
-    registerServer();
-    return true;
-  }();
-  (void)done;
+// Makes the class creatable by its identifier, as MoCvt.so's registration
+// does.
+void registerNamePY() {
+  mo::classes::add(QStringLiteral("MoCvt.Mora_NamePY"),
+                   [] { return std::make_shared<mo::Mora_NamePY>(); });
 }
 
 void run(benchmark::State& state, bool objectPerName) {
-  registerMoCvt();
+  registerNamePY();
   const QString id = QStringLiteral("MoCvt.Mora_NamePY");
   const QString member = QStringLiteral("Mora_CVT_AxCall");
   mo::ObjectPtr shared = mo::createObject(id);
