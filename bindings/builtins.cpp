@@ -7,14 +7,11 @@
 namespace mo {
 
 void registerBuiltInClasses() {
-<<<<<<< HEAD
   ado::registerClasses();
-=======
   // The pinyin lookup: OrvelUser.so beside libmobindings.so.
   classes::addBuiltIn(
       QStringLiteral("Orvel.User"),
       systemComponent(QStringLiteral("Orvel.User"), QStringLiteral("OrvelUser.so")));
->>>>>>> pinyin
 }
 
 }  // namespace mo
