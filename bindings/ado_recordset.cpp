@@ -155,8 +155,8 @@ void Cursor::addNew() {
     appender_ = connection_->session().append(table_);
   if (row_ == Row::Editing)
     update();  // the row not yet stored is stored first
-  for (Value& v : values_)
-    v = Value::null();
+  // The values of the last row stay in place, masked by set_: cheaper
+  // than clearing them for every row.
   std::fill(set_.begin(), set_.end(), 0);
   row_ = Row::Editing;
   reading_ = false;
@@ -190,7 +190,7 @@ Value Cursor::valueSlow(int i) {
   requireOpen();
   // From AddNew on, the fields read the row being added.
   if (row_ != Row::None)
-    return values_[i];
+    return set_[i] ? values_[i] : Value::null();
   startReading();
   if (eof_)
     throw noCurrentRow();

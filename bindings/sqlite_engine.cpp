@@ -10,6 +10,7 @@
 
 #include <cctype>
 #include <limits>
+#include <string>
 
 namespace mo::ado::sqlite {
 
@@ -41,12 +42,15 @@ bool isBusy(int rc) {
   return primary == SQLITE_BUSY || primary == SQLITE_LOCKED;
 }
 
-// Encodes a text as UTF-8 into a buffer that is reused from row to row.
-void encodeUtf8(QStringView text, QByteArray& buffer) {
-  buffer.resize(text.size() * 3);
+// Encodes a text as UTF-8 into a buffer that is reused from row to row;
+// returns the length written.
+int encodeUtf8(QStringView text, std::string& buffer) {
+  const size_t room = static_cast<size_t>(text.size()) * 3;
+  if (buffer.size() < room)
+    buffer.resize(room);
   QStringEncoder encoder(QStringEncoder::Utf8);
-  char* end = encoder.appendToBuffer(buffer.data(), text);
-  buffer.resize(end - buffer.constData());
+  const char* end = encoder.appendToBuffer(buffer.data(), text);
+  return static_cast<int>(end - buffer.data());
 }
 
 bool fitsInt32(int64_t x) {
@@ -117,18 +121,27 @@ Value realAs(double d, const Column& c) {
 }
 
 Value textAs(const char* p, int n, const Column& c) {
-  QString text = QString::fromUtf8(p, n);
-  if (c.type == adDate && !c.untyped) {
+  constexpr int kLongestDate = 32;
+  if (c.type == adDate && !c.untyped && n <= kLongestDate) {
+    // Parsed from a copy on the stack: no text is made for a date.
+    char16_t wide[kLongestDate];
+    bool ascii = true;
+    for (int i = 0; i < n; ++i) {
+      wide[i] = static_cast<unsigned char>(p[i]);
+      ascii = ascii && wide[i] < 0x80;
+    }
     DateTime dt;
-    if (DateTime::parse(text, &dt))
+    if (ascii &&
+        DateTime::parse(QString::fromRawData(reinterpret_cast<const QChar*>(wide), n), &dt)) {
       return Value(dt);
+    }
   }
-  return Value(std::move(text));
+  return Value(QString::fromUtf8(p, n));
 }
 
 // Binds one cell to a '?' mark; texts go through `buffer`, which must
 // stay unchanged until the statement is reset.
-void bindValue(sqlite3_stmt* stmt, int index, const Value& v, QByteArray& buffer) {
+void bindValue(sqlite3_stmt* stmt, int index, const Value& v, std::string& buffer) {
   int rc = SQLITE_OK;
   switch (v.kind()) {
     case Value::Kind::Empty:
@@ -148,16 +161,16 @@ void bindValue(sqlite3_stmt* stmt, int index, const Value& v, QByteArray& buffer
     case Value::Kind::Currency:
       rc = sqlite3_bind_double(stmt, index, v.toDouble());
       break;
-    case Value::Kind::Date:
-      encodeUtf8(v.toDate().toStorageText(), buffer);
-      rc = sqlite3_bind_text(stmt, index, buffer.constData(), static_cast<int>(buffer.size()),
-                             SQLITE_STATIC);
+    case Value::Kind::Date: {
+      const int n = encodeUtf8(v.toDate().toStorageText(), buffer);
+      rc = sqlite3_bind_text(stmt, index, buffer.data(), n, SQLITE_STATIC);
       break;
-    case Value::Kind::Text:
-      encodeUtf8(v.text(), buffer);
-      rc = sqlite3_bind_text(stmt, index, buffer.constData(), static_cast<int>(buffer.size()),
-                             SQLITE_STATIC);
+    }
+    case Value::Kind::Text: {
+      const int n = encodeUtf8(v.text(), buffer);
+      rc = sqlite3_bind_text(stmt, index, buffer.data(), n, SQLITE_STATIC);
       break;
+    }
     case Value::Kind::Object:
     case Value::Kind::Error:
       throw Error(err::kTypeMismatch,
@@ -211,7 +224,7 @@ class SqliteStatement final : public provider::Statement {
   std::vector<sqlite3_stmt*> stmts_;
   std::vector<Column> columns_;
   std::vector<Value> params_;
-  std::vector<QByteArray> buffers_;
+  std::vector<std::string> buffers_;
   bool bound_ = false;
   size_t marksUsed_ = 0;      // parameters taken by the prepared statements
   size_t lastFirstMark_ = 0;  // index in params_ of the last statement's first mark
@@ -239,7 +252,7 @@ class SqliteAppender final : public provider::Appender {
   QString table_;
   std::vector<Column> columns_;
   std::vector<Insert> inserts_;  // most recently used first
-  std::vector<QByteArray> buffers_;
+  std::vector<std::string> buffers_;
   bool finished_ = false;
 };
 
@@ -578,20 +591,21 @@ void SqliteStatement::reset() {
 }
 
 Value SqliteStatement::value(int i) const {
-  sqlite3_stmt* s = last();
+  sqlite3_value* v = sqlite3_column_value(last(), i);
   const Column& c = columns_[i];
-  switch (sqlite3_column_type(s, i)) {
+  switch (sqlite3_value_type(v)) {
     case SQLITE_INTEGER:
-      return integerAs(sqlite3_column_int64(s, i), c);
+      return integerAs(sqlite3_value_int64(v), c);
     case SQLITE_FLOAT:
-      return realAs(sqlite3_column_double(s, i), c);
-    case SQLITE_TEXT:
-      return textAs(reinterpret_cast<const char*>(sqlite3_column_text(s, i)),
-                    sqlite3_column_bytes(s, i), c);
+      return realAs(sqlite3_value_double(v), c);
+    case SQLITE_TEXT: {
+      const char* p = reinterpret_cast<const char*>(sqlite3_value_text(v));
+      return textAs(p, sqlite3_value_bytes(v), c);
+    }
     case SQLITE_BLOB: {
       // Bytes kept one to a character, so that a copy keeps every byte.
-      const char* p = static_cast<const char*>(sqlite3_column_blob(s, i));
-      return Value(QString::fromLatin1(p, sqlite3_column_bytes(s, i)));
+      const char* p = static_cast<const char*>(sqlite3_value_blob(v));
+      return Value(QString::fromLatin1(p, sqlite3_value_bytes(v)));
     }
     default:
       return Value::null();

@@ -87,6 +87,34 @@ Value convert(const Value& v, const provider::Column& c) {
   }
 }
 
+// The kind a column of type `code` holds, Empty when it has no single one.
+Value::Kind kindOf(int32_t code) {
+  switch (code) {
+    case adSmallInt:
+      return Value::Kind::Int16;
+    case adInteger:
+      return Value::Kind::Int32;
+    case adBigInt:
+      return Value::Kind::Int64;
+    case adSingle:
+      return Value::Kind::Single;
+    case adDouble:
+      return Value::Kind::Double;
+    case adCurrency:
+      return Value::Kind::Currency;
+    case adDate:
+      return Value::Kind::Date;
+    case adBoolean:
+      return Value::Kind::Bool;
+    case adVarWChar:
+    case adLongVarWChar:
+    case adLongVarBinary:
+      return Value::Kind::Text;
+    default:
+      return Value::Kind::Empty;
+  }
+}
+
 QString reasonFor(const Error& e, const provider::Column& c) {
   if (e.number() == err::kOverflow) {
     return QStringLiteral("out of range for %1").arg(typeName(c));
@@ -124,6 +152,9 @@ Value toColumnValue(const Value& v, const provider::Column& c) {
   }
   if (c.untyped)
     return v.isEmpty() ? Value(QString()) : v;
+  // A value of the column's own kind needs no conversion.
+  if (v.kind() == kindOf(c.type) && (c.size == 0 || v.text().size() <= c.size))
+    return v;
   Value result;
   try {
     result = convert(v, c);

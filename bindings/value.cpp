@@ -181,20 +181,48 @@ void split(double days, int64_t* dayNumber, int64_t* seconds) {
   *seconds = secs;
 }
 
+// Writes `n` digits of `value` at `out`.
+void putDigits(char16_t* out, int value, int n) {
+  for (int i = n - 1; i >= 0; --i) {
+    out[i] = static_cast<char16_t>(u'0' + value % 10);
+    value /= 10;
+  }
+}
+
 QString formatDate(double days, bool alwaysTime) {
   int64_t day = 0, secs = 0;
   split(days, &day, &secs);
   const QDate date = QDate::fromJulianDay(kEpochJulianDay + day);
-  char buf[32];
-  int len = 0;
-  if (alwaysTime || secs != 0) {
-    len = std::snprintf(buf, sizeof buf, "%04d-%02d-%02d %02d:%02d:%02d", date.year(), date.month(),
-                        date.day(), static_cast<int>(secs / 3600), static_cast<int>(secs / 60 % 60),
-                        static_cast<int>(secs % 60));
-  } else {
-    len = std::snprintf(buf, sizeof buf, "%04d-%02d-%02d", date.year(), date.month(), date.day());
+  const bool withTime = alwaysTime || secs != 0;
+  int year = 0, month = 0, dayOfMonth = 0;
+  date.getDate(&year, &month, &dayOfMonth);
+  if (year < 0 || year > 9999) {
+    char buf[48];
+    const int len =
+        withTime ? std::snprintf(buf, sizeof buf, "%04d-%02d-%02d %02d:%02d:%02d", date.year(),
+                                 date.month(), date.day(), static_cast<int>(secs / 3600),
+                                 static_cast<int>(secs / 60 % 60), static_cast<int>(secs % 60))
+                 : std::snprintf(buf, sizeof buf, "%04d-%02d-%02d", date.year(), date.month(),
+                                 date.day());
+    return QString::fromLatin1(buf, len);
   }
-  return QString::fromLatin1(buf, len);
+  // Formatted by hand: dates are written for every row of a table.
+  QString text(withTime ? 19 : 10, Qt::Uninitialized);
+  char16_t* p = reinterpret_cast<char16_t*>(text.data());
+  putDigits(p, year, 4);
+  p[4] = u'-';
+  putDigits(p + 5, month, 2);
+  p[7] = u'-';
+  putDigits(p + 8, dayOfMonth, 2);
+  if (withTime) {
+    p[10] = u' ';
+    putDigits(p + 11, static_cast<int>(secs / 3600), 2);
+    p[13] = u':';
+    putDigits(p + 14, static_cast<int>(secs / 60 % 60), 2);
+    p[16] = u':';
+    putDigits(p + 17, static_cast<int>(secs % 60), 2);
+  }
+  return text;
 }
 }  // namespace
 

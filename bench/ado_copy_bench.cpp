@@ -1,0 +1,219 @@
+// Copy throughput and memory of the database access objects against the
+// sqlite3 shell.
+//
+// For each size (default 1 000 000 and 4 000 000 rows) a child process
+// generates a twelve-column table (texts, integers, reals, currency,
+// dates). Then, each in its own child so that its peak memory is its own:
+//   objects  the rows are read through a recordset (Field::value) and added
+//            through a table recordset of a second database
+//            (Field::setValue + Update), as the table transfer does;
+//   direct   the engine's C API alone, one prepared INSERT per row
+//            (sqlite3_column_value + sqlite3_bind_value): the floor of
+//            any copy that stores rows one by one;
+//   shell    sqlite3 target.db "ATTACH 'source.db' AS s;
+//                               INSERT INTO dst SELECT * FROM s.src"
+//            (the engine copies whole records without decoding them)
+// and prints rows per second of each, the ratios of the objects to the
+// other two and the peak resident memory of the objects' copy.
+//
+// Usage: ado_copy_bench [rows...]      (run by hand, on a release build)
+//        ado_copy_bench --copy SOURCE TARGET
+//            only the objects' copy of src into dst, for a profiler
+#include "ado.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <sqlite3.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace {
+
+const char* const kSchema =
+    "(id INTEGER PRIMARY KEY, code VARCHAR(12), name VARCHAR(40), city VARCHAR(30), "
+    "qty INTEGER, price DOUBLE, ratio REAL, amount CURRENCY, created DATETIME, "
+    "shipped DATETIME, note VARCHAR(80), flag SMALLINT)";
+
+void fail(const std::string& what) {
+  std::fprintf(stderr, "ado_copy_bench: %s\n", what.c_str());
+  std::exit(1);
+}
+
+void exec(sqlite3* db, const std::string& sql) {
+  char* message = nullptr;
+  if (sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &message) != SQLITE_OK) {
+    fail(std::string(message ? message : "sqlite3_exec failed") + ": " + sql);
+  }
+}
+
+// A database file holding one empty table `name`, or `rows` generated rows.
+void makeDatabase(const QString& path, const char* name, long rows) {
+  QFile::remove(path);
+  sqlite3* db = nullptr;
+  if (sqlite3_open(path.toUtf8().constData(), &db) != SQLITE_OK)
+    fail("cannot create database");
+  exec(db, std::string("CREATE TABLE ") + name + " " + kSchema);
+  if (rows > 0) {
+    exec(db,
+         "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < " +
+             std::to_string(rows) +
+             ") INSERT INTO src SELECT i, printf('C%08d', i), printf('Customer %d of the north', "
+             "i), printf('City %d', i % 500), i % 1000, i * 0.25, (i % 97) / 7.0, (i % 10000) / "
+             "100.0, datetime('2020-01-01', printf('+%d seconds', i * 37)), "
+             "datetime('2021-06-01', printf('+%d days', i % 900)), printf('Note for row %d: "
+             "delivered', i), i % 2 FROM n");
+  }
+  sqlite3_close(db);
+}
+
+// Copies src of `source` into dst of `target` through the objects.
+long copyThroughObjects(const QString& source, const QString& target) {
+  using namespace mo::ado;
+  auto from = Connection::create();
+  from->open(QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=") + source);
+  auto to = Connection::create();
+  to->open(QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=") + target);
+  auto in = Recordset::create();
+  in->open(QStringLiteral("SELECT * FROM src"), from, adOpenKeyset, adLockReadOnly);
+  auto out = Recordset::create();
+  out->open(QStringLiteral("dst"), to, adOpenStatic, adLockOptimistic);
+  std::vector<Field*> read, write;
+  for (int i = 0; i < in->fields().count(); ++i) {
+    read.push_back(&in->fields().item(i));
+    write.push_back(&out->fields().item(in->fields().item(i).name()));
+  }
+  long rows = 0;
+  for (; !in->eof(); in->moveNext(), ++rows) {
+    out->addNew();
+    for (size_t i = 0; i < read.size(); ++i)
+      write[i]->setValue(read[i]->value());
+    out->update();
+  }
+  out->close();
+  in->close();
+  return rows;
+}
+
+// The same copy through the engine's C API, without conversions.
+long copyDirect(const QString& source, const QString& target) {
+  sqlite3 *from = nullptr, *to = nullptr;
+  const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX;
+  if (sqlite3_open_v2(source.toUtf8().constData(), &from, flags, nullptr) != SQLITE_OK ||
+      sqlite3_open_v2(target.toUtf8().constData(), &to, flags, nullptr) != SQLITE_OK) {
+    fail("cannot open the databases");
+  }
+  sqlite3_stmt *read = nullptr, *write = nullptr;
+  sqlite3_prepare_v2(from, "SELECT * FROM src", -1, &read, nullptr);
+  sqlite3_prepare_v2(to, "INSERT INTO dst VALUES (?,?,?,?,?,?,?,?,?,?,?,?)", -1, &write, nullptr);
+  exec(to, "BEGIN IMMEDIATE");
+  long rows = 0;
+  for (; sqlite3_step(read) == SQLITE_ROW; ++rows) {
+    for (int i = 0; i < 12; ++i)
+      sqlite3_bind_value(write, i + 1, sqlite3_column_value(read, i));
+    if (sqlite3_step(write) != SQLITE_DONE)
+      fail(sqlite3_errmsg(to));
+    sqlite3_reset(write);
+  }
+  exec(to, "COMMIT");
+  sqlite3_finalize(read);
+  sqlite3_finalize(write);
+  sqlite3_close(from);
+  sqlite3_close(to);
+  return rows;
+}
+
+struct Run {
+  double seconds = 0;
+  long maxRssKb = 0;
+};
+
+// Runs `body` in a child process; its wall time and peak resident memory.
+template <class Body>
+Run inChild(Body&& body) {
+  std::fflush(nullptr);  // else the child writes out the parent's pending output too
+  QElapsedTimer timer;
+  timer.start();
+  const pid_t pid = fork();
+  if (pid < 0)
+    fail("fork failed");
+  if (pid == 0) {
+    body();
+    std::fflush(nullptr);
+    _exit(0);
+  }
+  int status = 0;
+  rusage usage{};
+  if (wait4(pid, &status, 0, &usage) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+    fail("a child process failed");
+  }
+  return Run{timer.nsecsElapsed() / 1e9, usage.ru_maxrss};
+}
+
+void measure(const QDir& dir, long rows) {
+  const QString source = dir.filePath(QStringLiteral("source.db"));
+  const QString target = dir.filePath(QStringLiteral("target.db"));
+  inChild([&] { makeDatabase(source, "src", rows); });
+
+  makeDatabase(target, "dst", 0);
+  const Run objects = inChild([&] {
+    if (copyThroughObjects(source, target) != rows)
+      fail("the objects copied a wrong row count");
+  });
+
+  makeDatabase(target, "dst", 0);
+  const Run direct = inChild([&] {
+    if (copyDirect(source, target) != rows)
+      fail("the direct copy gave a wrong row count");
+  });
+
+  makeDatabase(target, "dst", 0);
+  const std::string attach =
+      "ATTACH '" + source.toStdString() + "' AS s; INSERT INTO dst SELECT * FROM s.src;";
+  const std::string targetPath = target.toStdString();
+  const Run shell = inChild([&] {
+    execlp("sqlite3", "sqlite3", targetPath.c_str(), attach.c_str(), static_cast<char*>(nullptr));
+    _exit(127);
+  });
+
+  const double ours = rows / objects.seconds, floor = rows / direct.seconds,
+               theirs = rows / shell.seconds;
+  std::printf(
+      "%9ld rows: objects %8.0f rows/s (%6.2f s), direct %8.0f rows/s (%6.2f s), "
+      "shell %8.0f rows/s (%6.2f s)\n"
+      "                objects/shell %.2f, objects/direct %.2f, peak memory %ld KiB "
+      "(direct %ld KiB, shell %ld KiB)\n",
+      rows, ours, objects.seconds, floor, direct.seconds, theirs, shell.seconds, ours / theirs,
+      ours / floor, objects.maxRssKb, direct.maxRssKb, shell.maxRssKb);
+  QFile::remove(source);
+  QFile::remove(target);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc == 4 && std::string(argv[1]) == "--copy") {
+    std::printf("%ld rows\n", copyThroughObjects(QString::fromLocal8Bit(argv[2]),
+                                                 QString::fromLocal8Bit(argv[3])));
+    return 0;
+  }
+  std::vector<long> sizes;
+  for (int i = 1; i < argc; ++i)
+    sizes.push_back(std::atol(argv[i]));
+  if (sizes.empty())
+    sizes = {1000000, 4000000};
+  QTemporaryDir dir;
+  if (!dir.isValid())
+    fail("cannot make a temporary folder");
+  for (long rows : sizes)
+    measure(QDir(dir.path()), rows);
+  return 0;
+}
