@@ -1,9 +1,15 @@
 // The built-in classes of the class table, installed at the first
 // creation of any object.
 #include "classtable.h"
+#include "systemcomponent.h"
 
 namespace mo {
 
-void registerBuiltInClasses() {}
+void registerBuiltInClasses() {
+  // The pinyin lookup: OrvelUser.so beside libmobindings.so.
+  classes::addBuiltIn(
+      QStringLiteral("Orvel.User"),
+      systemComponent(QStringLiteral("Orvel.User"), QStringLiteral("OrvelUser.so")));
+}
 
 }  // namespace mo
