@@ -46,7 +46,7 @@ Value Mora_NamePY::Mora_CVT_AxCall(const Value& /*functionName*/, const Value& f
   // A null name upper-cases to null, which equals nothing. A name without a
   // text form fails the test, and a failed test runs the guarded branch.
   const bool namePY = !fieldName.isNull() && err.attemptTest([&] {
-    return fieldName.toText().toUpper() == QLatin1String("NAMEPY");
+    return UpperText(fieldName.toText()).text() == QLatin1String("NAMEPY");
   });
   if (namePY) {
     // A null value has no text: the result stays the empty cell.
@@ -94,8 +94,13 @@ Value Mora_NamePY::GetNamePY(const QString& text) {
       }
     }
 
-    QString joined = first;
-    for (qsizetype j = 1; j < std::min(alternatives, reachable); ++j) {
+    const qsizetype count = std::min(alternatives, reachable);
+    if (count == 1)
+      return Value(first);
+    QString joined;
+    joined.reserve(count * (length + 1));
+    joined += first;
+    for (qsizetype j = 1; j < count; ++j) {
       if (2 * (joined.size() + length) + 1 > kJoinLimit)
         break;
       joined += kSeparator;

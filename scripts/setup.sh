@@ -8,7 +8,7 @@ packages=(
   qt6-base-dev libqt6opengl6-dev libgl-dev
   libsqlite3-dev sqlite3
   libgtest-dev libgmock-dev libbenchmark-dev libcli11-dev libfmt-dev
-  unicode-data
+  unicode-data libbz2-dev
   locales
   xvfb xauth fonts-noto-cjk
 )

@@ -1,12 +1,15 @@
 // OpenConnection: how a location and five option texts become provider
 // settings and an open, shown with a recording connection class that
-// stands in for ADODB.Connection.
+// stands in for ADODB.Connection; then against the embedded engine.
 #include "classtable.h"
 #include "error.h"
 #include "modefine.h"
 #include "object.h"
+#include "testdb.h"
 
+#include <QFile>
 #include <QStringList>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -180,6 +183,46 @@ TEST_F(OpenConnectionTest, NoFailureLeavesTheOpener) {
   Value result;
   ASSERT_NO_THROW(result = open({"/data/a.mdb", "", "", "", "", ""}));
   EXPECT_TRUE(isNothing(result));
+}
+
+// The built-in ADODB.Connection over real files.
+TEST(OpenConnectionEngineTest, RealDatabaseOpensAndMissingOneGivesNoObject) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  const QString file = dir.filePath(QStringLiteral("Mora_CVT.dat"));
+  testing::makeDatabase(file, "CREATE TABLE t (a INTEGER); INSERT INTO t VALUES (1), (2);");
+  const QString missing = dir.filePath(QStringLiteral("missing.mdb"));
+
+  const struct {
+    const char* what;
+    Options options;
+    bool opens;
+  } cases[] = {
+      {"a Jet file", {file, "", "", "", "", ""}, true},
+      {"a connection text",
+       {missing, "", "", "", "", "Provider=Microsoft.Jet.OLEDB.4.0;Data Source=" + file},
+       true},
+      {"a missing file", {missing, "", "", "", "", ""}, false},
+      {"a missing file in a connection text",
+       {file, "", "", "", "", "Provider=Microsoft.Jet.OLEDB.4.0;Data Source=" + missing},
+       false},
+      // The server is this machine, where none listens.
+      {"a SQL Server database", {"127.0.0.1\\nodb", "sa", "", "SQLSERVER", "", ""}, false},
+  };
+  for (const auto& c : cases) {
+    Options o = c.options;
+    Value conn;
+    ASSERT_NO_THROW(conn = modefine::OpenConnection(o.location, o.userId, o.dbPassword,
+                                                    o.engineType, o.password, o.connectString))
+        << c.what;
+    ASSERT_EQ(!isNothing(conn), c.opens) << c.what;
+    if (c.opens) {
+      Value rs = call(conn, "Execute", "SELECT COUNT(*) AS rc FROM t");
+      EXPECT_EQ(get(call(rs, "Item", "rc"), "Value").toInt32(), 2) << c.what;
+      call(conn, "Close");
+    }
+  }
+  EXPECT_FALSE(QFile::exists(missing)) << "opening created the missing file";
 }
 
 }  // namespace

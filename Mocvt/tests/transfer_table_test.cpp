@@ -18,8 +18,8 @@ class EchoFunction : public Object {
  public:
   static inline QStringList calls;
   Value invoke(const QString& member, Call kind, Args args) override {
-    static const Dispatch<EchoFunction> table = Dispatch<EchoFunction>().method(
-        "Mora_CVT_AxCall", 3, [](EchoFunction&, Args a) {
+    static const Dispatch<EchoFunction> table =
+        Dispatch<EchoFunction>().method("Mora_CVT_AxCall", 3, [](EchoFunction&, Args a) {
           const QString text = a[0].toText() + ':' + a[1].toText() + ':' + a[2].toText();
           calls << text;
           return Value(text);
@@ -88,9 +88,9 @@ class TransferTableTest : public ::testing::Test {
 
 TEST_F(TransferTableTest, CopiesMatchedFieldsAndFillsValueTokens) {
   driver.REPEX_CVTID = QStringLiteral("07090503");
-  ASSERT_EQ(transfer("SELECT Code, CustName, Amount, Extra, City FROM cust ORDER BY Code",
-                     "customer"),
-            1);
+  ASSERT_EQ(
+      transfer("SELECT Code, CustName, Amount, Extra, City FROM cust ORDER BY Code", "customer"),
+      1);
   // City has no target field; Remark keeps its default; quotes are removed
   // from texts, null texts become "" and null numbers 0.
   EXPECT_EQ(rows("SELECT CODE, CUSTNAME, AMOUNT, Remark, Extra FROM customer ORDER BY ID"),
@@ -144,8 +144,7 @@ TEST_F(TransferTableTest, FieldFunctionRuleLayouts) {
   for (const auto& c : cases) {
     makeDatabase(targetPath, "DELETE FROM customer;");
     log->lines.clear();
-    ASSERT_EQ(transfer("SELECT Code FROM cust WHERE Code = 'A01'", "customer",
-                       {{"CODE", c.rule}}),
+    ASSERT_EQ(transfer("SELECT Code FROM cust WHERE Code = 'A01'", "customer", {{"CODE", c.rule}}),
               1)
         << c.rule;
     if (*c.stored) {
@@ -164,9 +163,9 @@ TEST_F(TransferTableTest, FailingFieldFunctionsLogEveryValueAndKeepTheSourceValu
   for (const char* rule : {"AxCall Not.Registered,NAMEPY", "AxCall Lib.Fails,NAMEPY"}) {
     makeDatabase(targetPath, "DELETE FROM customer;");
     log->lines.clear();
-    ASSERT_EQ(transfer("SELECT Code, CustName FROM cust ORDER BY Code", "customer",
-                       {{"CustName", rule}}),
-              1);
+    ASSERT_EQ(
+        transfer("SELECT Code, CustName FROM cust ORDER BY Code", "customer", {{"CustName", rule}}),
+        1);
     EXPECT_EQ(rows("SELECT CODE, CUSTNAME FROM customer ORDER BY ID"),
               QStringList({"A01|ONeil", "A02|", "A03|王小明"}))
         << rule;
@@ -180,14 +179,16 @@ TEST_F(TransferTableTest, FailingFieldFunctionsLogEveryValueAndKeepTheSourceValu
 
 TEST_F(TransferTableTest, LookupRulesSubstituteSourceValuesAndReportMisses) {
   // City is not a target field, but its value fills the lookup; the quote
-  // in O'Neil is doubled so that the lookup finds the row.
+  // in O'Neil is doubled so that the lookup finds the row. A token stands
+  // for the bare value, so a text constant wraps it in quotes of its own.
   makeDatabase(targetPath, "INSERT INTO city VALUES ('O''Neil', 'IE');");
   driver.REPEX_CVTID = QStringLiteral("01020304");
-  ASSERT_EQ(transfer("SELECT Code, CustName, City, Amount FROM cust ORDER BY Code", "customer",
-                     {{"CODE",
-                       "SELECT Region || 'REPEX_CVTID' AS Code FROM city WHERE Name = 'REP_City'"},
-                      {"CUSTNAME", "SELECT Region AS CustName FROM city WHERE Name='REP_CustName'"}}),
-            1);
+  ASSERT_EQ(
+      transfer(
+          "SELECT Code, CustName, City, Amount FROM cust ORDER BY Code", "customer",
+          {{"CODE", "SELECT Region || 'REPEX_CVTID' AS Code FROM city WHERE Name = ''REP_City''"},
+           {"CUSTNAME", "SELECT Region AS CustName FROM city WHERE Name=''REP_CustName''"}}),
+      1);
   EXPECT_EQ(rows("SELECT CODE, CUSTNAME, AMOUNT FROM customer ORDER BY ID"),
             QStringList({"CH01020304|IE|12", "AT01020304||0", "A03|王小明|7"}));
   // Row 2: CustName and Amount are null, so their tokens cannot be filled
@@ -280,10 +281,10 @@ TEST(FormatFieldValueTest, TypeGroups) {
     Value in;
     Value out;
   } cases[] = {
-      {202, Value("O'Neil"), Value("ONeil")},  {8, Value(12), Value("12")},
-      {130, Value::null(), Value("")},         {203, Value("''"), Value("")},
-      {3, Value::null(), Value(int16_t{0})},   {5, Value(2.5), Value(2.5)},
-      {6, Value("it's"), Value("it's")},       {135, Value("x'y"), Value("x'y")},
+      {202, Value("O'Neil"), Value("ONeil")}, {8, Value(12), Value("12")},
+      {130, Value::null(), Value("")},        {203, Value("''"), Value("")},
+      {3, Value::null(), Value(int16_t{0})},  {5, Value(2.5), Value(2.5)},
+      {6, Value("it's"), Value("it's")},      {135, Value("x'y"), Value("x'y")},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(Modriver::FormatFieldValue(c.in, Value(c.type)), c.out) << c.type;
