@@ -388,7 +388,7 @@ class SelectCorpHeadlessTest : public MolibTest {
                  "CREATE TABLE corp(AccountID INTEGER, CorpName TEXT);"
                  "INSERT INTO corp VALUES (1, 'Acme Ltd'), (7, 'O''Hara & Co'), (9, NULL),"
                  " (3, 'Twin'), (4, 'Twin'), (NULL, 'NoId');");
-    conn_ = testing::openDatabase(path("target.mdb"));
+    conn_ = testing::openConnection(path("target.mdb"));
     ASSERT_FALSE(isNothing(conn_));
   }
   void TearDown() override {
@@ -431,7 +431,7 @@ TEST_F(SelectCorpHeadlessTest, UnusableConnectionGivesMinusOneWithoutAsking) {
     return QStringLiteral("Acme Ltd");
   });
   makeDatabase(path("nocorp.mdb"), "CREATE TABLE other(x INTEGER);");
-  Value noCorp = testing::openDatabase(path("nocorp.mdb"));
+  Value noCorp = testing::openConnection(path("nocorp.mdb"));
   Value text(QStringLiteral("not a connection"));
   Value empty;
   for (Value* conn : {&noCorp, &text, &empty})
