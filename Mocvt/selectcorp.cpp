@@ -71,7 +71,6 @@ std::optional<QString> SelectCorp::choose(const QStringList& names) {
   w->bExit = 0;
   w->centreOnce();
   w->show();
-  w->raise();
   w->activateWindow();
   w->CCorp->clear();
   w->CCorp->addItems(names);
@@ -110,6 +109,9 @@ void SelectCorp::centreOnce() {
   const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
   if (!screen)
     return;
+  // With its native window made, the platform knows the frame, so the
+  // whole window, frame included, lands in the middle.
+  winId();
   QRect frame = frameGeometry();
   frame.moveCenter(screen->geometry().center());
   move(frame.topLeft());

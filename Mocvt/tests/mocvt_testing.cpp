@@ -6,8 +6,6 @@
 
 #include <QFile>
 
-#include <sqlite3.h>
-
 #include <clocale>
 #include <stdexcept>
 
@@ -23,25 +21,6 @@ ObjectPtr newMolib() {
   if (!registered)
     throw std::runtime_error("RegisterDll of " MOCVT_SO " failed");
   return createObject(QStringLiteral("Mocvt.MoLib"));
-}
-
-void makeDatabase(const QString& path, const char* sql) {
-  sqlite3* db = nullptr;
-  const int rc = sqlite3_open(QFile::encodeName(path).constData(), &db);
-  char* message = nullptr;
-  if (rc != SQLITE_OK || sqlite3_exec(db, sql, nullptr, nullptr, &message) != SQLITE_OK) {
-    const std::string what = message ? message : sqlite3_errmsg(db);
-    sqlite3_free(message);
-    sqlite3_close(db);
-    throw std::runtime_error("making " + path.toStdString() + ": " + what);
-  }
-  sqlite3_close(db);
-}
-
-Value openDatabase(const QString& path) {
-  QString location = path;
-  QString none[5];
-  return modefine::OpenConnection(location, none[0], none[1], none[2], none[3], none[4]);
 }
 
 QByteArray readFile(const QString& path) {

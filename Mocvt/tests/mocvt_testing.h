@@ -1,12 +1,13 @@
-// Helpers for the tests of MoCvt.so: the library loaded the way a front
-// end loads it, scratch folders and SQLite databases made on disk.
+// Helpers for the tests of MoCvt.so through its identifiers: the library
+// loaded the way a front end loads it, files and locales. Databases are
+// made with testdb.h.
 #pragma once
 
 #include "object.h"
+#include "testdb.h"
 
 #include <QByteArray>
 #include <QString>
-#include <QTemporaryDir>
 
 #include <string>
 
@@ -15,13 +16,6 @@ namespace mo::testing {
 // A new "Mocvt.MoLib" object; MoCvt.so is registered through RegisterDll
 // at the first call. Throws when that fails.
 ObjectPtr newMolib();
-
-// Creates (or extends) the SQLite database `path` by running `sql`.
-// Throws with SQLite's message when a statement fails.
-void makeDatabase(const QString& path, const char* sql);
-
-// An open connection to the database `path`, made by OpenConnection.
-Value openDatabase(const QString& path);
 
 QByteArray readFile(const QString& path);
 void writeFile(const QString& path, const QByteArray& bytes);

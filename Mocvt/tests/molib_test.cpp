@@ -220,6 +220,16 @@ TEST_F(MolibTest, PluginIsUnregisteredOnEveryPath) {
   EXPECT_FALSE(classes::contains(kAcme)) << "after a plug-in that ran";
 }
 
+TEST_F(MolibTest, RefusedRegistrationIsUndoneAndRunsNothing) {
+  ASSERT_TRUE(QFile::copy(QStringLiteral(REFUSE_SO), path("Refuse.so")));
+  makeConfig((QByteArray(kDriverTable) +
+              "INSERT INTO Mora_Driver(DeviceName, Plugin) VALUES('Shop', 'Refuse');")
+                 .constData());
+  EXPECT_EQ(convert(config(), QStringLiteral("Shop")), 0);
+  EXPECT_TRUE(QFile::exists(path("Refuse.so.unregistered")));
+  EXPECT_EQ(fakeRun().calls, 0);
+}
+
 TEST_F(MolibTest, PathWithoutSeparatorLeavesTheLogFolderAsItWas) {
   const char* rows =
       "INSERT INTO Mora_Driver(DeviceName, Plugin) VALUES('Shop', NULL), ('AcmeShop', 'Acme');";
@@ -339,6 +349,7 @@ TEST_F(WriteLogTest, MissingFolderGivesZero) {
 }
 
 struct LocaleCase {
+  const char* label;
   const char* locale;
   const char* text;    // UTF-8
   QByteArray written;  // the text as it must stand in the file
@@ -359,12 +370,13 @@ INSTANTIATE_TEST_SUITE_P(
     Locales, WriteLogLocaleTest,
     ::testing::Values(
         // Double-byte code page: two bytes for each Chinese character or symbol.
-        LocaleCase{"zh_CN.GBK", "▲失败：商品",
+        LocaleCase{"Gbk", "zh_CN.GBK", "▲失败：商品",
                    QByteArray("\xa1\xf8\xca\xa7\xb0\xdc\xa3\xba\xc9\xcc\xc6\xb7")},
         // A character the code page lacks becomes '?'.
-        LocaleCase{"zh_CN.GBK", "商品 한국", QByteArray("\xc9\xcc\xc6\xb7 ??")},
-        LocaleCase{"C.UTF-8", "▲失败", QByteArray("\xe2\x96\xb2\xe5\xa4\xb1\xe8\xb4\xa5")},
-        LocaleCase{"C", "失败 ok", QByteArray("?? ok")}));
+        LocaleCase{"GbkLacksHangul", "zh_CN.GBK", "商品 한국", QByteArray("\xc9\xcc\xc6\xb7 ??")},
+        LocaleCase{"Utf8", "C.UTF-8", "▲失败", QByteArray("\xe2\x96\xb2\xe5\xa4\xb1\xe8\xb4\xa5")},
+        LocaleCase{"AsciiLacksChinese", "C", "失败 ok", QByteArray("?? ok")}),
+    [](const ::testing::TestParamInfo<LocaleCase>& info) { return info.param.label; });
 
 // ---- Mora_SelectCorp without windows -----------------------------------------
 
@@ -376,7 +388,7 @@ class SelectCorpHeadlessTest : public MolibTest {
                  "CREATE TABLE corp(AccountID INTEGER, CorpName TEXT);"
                  "INSERT INTO corp VALUES (1, 'Acme Ltd'), (7, 'O''Hara & Co'), (9, NULL),"
                  " (3, 'Twin'), (4, 'Twin'), (NULL, 'NoId');");
-    conn_ = testing::openDatabase(path("target.mdb"));
+    conn_ = testing::openConnection(path("target.mdb"));
     ASSERT_FALSE(isNothing(conn_));
   }
   void TearDown() override {
@@ -419,7 +431,7 @@ TEST_F(SelectCorpHeadlessTest, UnusableConnectionGivesMinusOneWithoutAsking) {
     return QStringLiteral("Acme Ltd");
   });
   makeDatabase(path("nocorp.mdb"), "CREATE TABLE other(x INTEGER);");
-  Value noCorp = testing::openDatabase(path("nocorp.mdb"));
+  Value noCorp = testing::openConnection(path("nocorp.mdb"));
   Value text(QStringLiteral("not a connection"));
   Value empty;
   for (Value* conn : {&noCorp, &text, &empty})

@@ -66,7 +66,7 @@ class SelectCorpWindowTest : public ::testing::Test {
     testing::makeDatabase(
         file,
         (QByteArray("CREATE TABLE corp(AccountID INTEGER, CorpName TEXT);") + rows).constData());
-    Value conn = testing::openDatabase(file);
+    Value conn = testing::openConnection(file);
     EXPECT_FALSE(isNothing(conn));
     return conn;
   }
