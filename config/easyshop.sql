@@ -13,6 +13,11 @@
 --                      so a text key is written ''REP_<field>'' (stored
 --                      as two quotes on each side) to come out quoted
 --   REPEX_CVTID        in a lookup: the id of the conversion run
+-- A lookup fills its 'REP_<field>' tokens from every column of the source
+-- row, and a null column has no text for that: the row is then stored but
+-- reported as failed. So the queries of steps with lookups turn nulls into
+-- empty texts and zeros themselves; the other steps leave that to the
+-- transfer.
 -- In the SQL literals below every quote of a stored text is doubled again.
 
 INSERT INTO Mora_Driver (DeviceID, DeviceName, EngineType, UserName, PassWord, oledbname,
@@ -31,14 +36,14 @@ INSERT INTO tran (DeviceName, step, "table", SQLstring) VALUES
  || 'ADDR AS Address, CREDIT AS CreditLimit, ''REP_FIELD_COUNT'' AS SortNo, '
  || '''REP_Account'' AS AccountID, ''REPEX_CVTID'' AS CvtID FROM CUSTOMER ORDER BY CUSTNO'),
 ('EasyShop 2000', 40, 'goods',
- 'SELECT GOODSNO AS GoodsCode, GOODSNAME AS GoodsName, GOODSNAME AS NAMEPY, SPEC AS Spec, '
- || 'UNITCODE AS UnitID, SUPPNO AS SupplierID, PRICE AS Price, COST AS Cost, '
+ 'SELECT GOODSNO AS GoodsCode, GOODSNAME AS GoodsName, GOODSNAME AS NAMEPY, COALESCE(SPEC, '''') AS Spec, '
+ || 'UNITCODE AS UnitID, SUPPNO AS SupplierID, PRICE AS Price, COALESCE(COST, 0) AS Cost, '
  || '''REP_Account'' AS AccountID, ''REPEX_CVTID'' AS CvtID FROM GOODS ORDER BY GOODSNO'),
 -- Bill dates are kept as YYYYMMDD text by EasyShop.
 ('EasyShop 2000', 50, 'salebill',
  'SELECT BILLNO AS BillNo, '
  || 'substr(BILLDATE, 1, 4) || ''-'' || substr(BILLDATE, 5, 2) || ''-'' || substr(BILLDATE, 7, 2) '
- || 'AS BillDate, CUSTNO AS CustomerID, OPERATOR AS Operator, MEMO AS Memo, '
+ || 'AS BillDate, CUSTNO AS CustomerID, OPERATOR AS Operator, COALESCE(MEMO, '''') AS Memo, '
  || '''REP_Account'' AS AccountID, ''REPEX_CVTID'' AS CvtID FROM SALEBILL ORDER BY BILLNO'),
 ('EasyShop 2000', 60, 'saleitem',
  'SELECT BILLNO AS BillID, GOODSNO AS GoodsID, QTY AS Qty, PRICE AS Price, '
