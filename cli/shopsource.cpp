@@ -3,6 +3,7 @@
 #include "dbbuilder.h"
 
 #include <array>
+#include <cstdio>
 #include <string>
 
 namespace mo::cli {
@@ -95,16 +96,19 @@ SqlParam optionalAmount(double amount) {
   return amount;
 }
 
-std::string twoDigits(int n) {
-  return (n < 10 ? "0" : "") + std::to_string(n);
+// printf-style formatting of one number.
+std::string formatted(const char* format, int n) {
+  char text[32];
+  std::snprintf(text, sizeof text, format, n);
+  return text;
 }
 
 // The bills: one every other day from 1 March 2003, customers and goods
 // picked in a fixed pattern, 1 to 4 lines each.
 void addSales(DatabaseBuilder& db) {
   for (int b = 1; b <= kShopBills; ++b) {
-    const std::string billNo = "XS" + std::string(b < 10 ? "000" : "00") + std::to_string(b);
-    const std::string date = "200303" + twoDigits(2 * b - 1);
+    const std::string billNo = formatted("XS%04d", b);
+    const std::string date = formatted("200303%02d", 2 * b - 1);
     const Customer& customer = kCustomers[(b * 3) % kShopCustomers];
     db.run("INSERT INTO SALEBILL VALUES (?, ?, ?, ?, ?)",
            {billNo, date, std::string(customer.no), std::string(b % 2 ? "小王" : "小李"),
