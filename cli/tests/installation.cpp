@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace mo::test {
 
 namespace {
@@ -16,10 +18,11 @@ QString qpath(const std::filesystem::path& p) {
   return QFile::decodeName(p.c_str());
 }
 
-Installation::Installation() {
+Installation::Installation(std::initializer_list<std::string> leaveOut) {
   for (const auto& entry : std::filesystem::directory_iterator(kBin)) {
     const std::string name = entry.path().filename();
-    if (name == "Mora_Log.txt")
+    if (name == "Mora_Log.txt" ||
+        std::find(leaveOut.begin(), leaveOut.end(), name) != leaveOut.end())
       continue;
     if (name == "mocvt" || name == "Mora_CVT.dat") {
       std::filesystem::copy_file(entry.path(), dir_ / name);

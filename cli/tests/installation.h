@@ -12,6 +12,8 @@
 #include <QStringList>
 
 #include <filesystem>
+#include <initializer_list>
+#include <string>
 
 namespace mo::test {
 
@@ -23,7 +25,8 @@ struct ProgramRun {
 
 class Installation {
  public:
-  Installation();
+  // `leaveOut`: files of <build>/bin that the installation lacks.
+  explicit Installation(std::initializer_list<std::string> leaveOut = {});
 
   const std::filesystem::path& folder() const { return dir_.path(); }
   std::filesystem::path config() const { return dir_ / "Mora_CVT.dat"; }

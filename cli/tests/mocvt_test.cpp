@@ -325,5 +325,16 @@ TEST(MocvtRunTest, FailedRunsExitOne) {
                 QStringLiteral("▲原数据库%1/shopdata.db不能被打开").arg(qpath(elsewhere.path()))}));
 }
 
+// Without the conversion library beside it, mocvt cannot take its road.
+TEST(MocvtRunTest, WithoutTheConversionLibraryNothingRuns) {
+  Installation inst({"MoCvt.so"});
+  TempDir dir;
+  const SampleDatabases dbs(dir, kTwoSets);
+  const ProgramRun run = inst.mocvt(dbs.runArgs({QStringLiteral("--account"), kFirst}));
+  EXPECT_EQ(run.exitCode, 1);
+  EXPECT_TRUE(run.err.contains(QStringLiteral("cannot register"))) << run.err.toStdString();
+  EXPECT_FALSE(std::filesystem::exists(inst.log()));
+}
+
 }  // namespace
 }  // namespace mo::test
