@@ -1,6 +1,6 @@
 #include "commands.h"
 
-#include "codepage.h"
+#include "console.h"
 #include "consolereport.h"
 #include "conversion.h"
 #include "corpchooser.h"
@@ -34,8 +34,7 @@ const std::array<AccountSet, 2> kDemoAccountSets = {{
 }};
 
 void printTo(FILE* out, const QString& text) {
-  const QByteArray bytes = toLocalePage(text + QLatin1Char('\n'));
-  std::fwrite(bytes.constData(), 1, static_cast<size_t>(bytes.size()), out);
+  writeText(out, text + QLatin1Char('\n'));
 }
 
 void complain(const QString& text) {
@@ -53,7 +52,7 @@ QString configOrDefault(const QString& config) {
 
 // Runs one conversion with `chooser` answering the account-set choice,
 // after deleting the log of the previous run; reports on standard error.
-int convert(ConversionRequest request, host::CorpChooser chooser) {
+int convert(const ConversionRequest& request, host::CorpChooser chooser) {
   QFile::remove(logFileBeside(request.mdbFile));
   host::installCorpChooser(std::move(chooser));
   ConversionOutcome outcome;

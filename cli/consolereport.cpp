@@ -1,8 +1,6 @@
 #include "consolereport.h"
 
-#include "codepage.h"
-
-#include <QByteArray>
+#include "console.h"
 
 namespace mo::cli {
 
@@ -26,7 +24,7 @@ ConsoleReport::~ConsoleReport() {
 
 void ConsoleReport::echo(const QString& line) {
   clearLine();
-  write(line + QLatin1Char('\n'));
+  writeText(out_, line + QLatin1Char('\n'));
 }
 
 void ConsoleReport::pump(const host::Progress& progress) {
@@ -54,21 +52,15 @@ void ConsoleReport::draw(std::chrono::steady_clock::time_point now) {
   if (seconds > 0) {
     text += QStringLiteral(", %1 rows/s").arg(static_cast<int64_t>((rows_ - startRows_) / seconds));
   }
-  write(text + QStringLiteral("\x1b[K"));
+  writeText(out_, text + QStringLiteral("\x1b[K"));
   shown_ = true;
 }
 
 void ConsoleReport::clearLine() {
   if (!shown_)
     return;
-  write(kClear);
+  writeText(out_, kClear);
   shown_ = false;
-}
-
-void ConsoleReport::write(const QString& text) {
-  const QByteArray bytes = toLocalePage(text);
-  std::fwrite(bytes.constData(), 1, static_cast<size_t>(bytes.size()), out_);
-  std::fflush(out_);
 }
 
 }  // namespace mo::cli

@@ -34,7 +34,6 @@ class ConsoleReport {
   void pump(const host::Progress& progress);
   void draw(std::chrono::steady_clock::time_point now);
   void clearLine();
-  void write(const QString& text);
 
   FILE* out_;
   Clock clock_;

@@ -1,18 +1,13 @@
 #include "corpchooser.h"
 
 #include "codepage.h"
+#include "console.h"
 
 #include <QByteArray>
 
 namespace mo::cli {
 
 namespace {
-
-void print(FILE* out, const QString& text) {
-  const QByteArray bytes = toLocalePage(text);
-  std::fwrite(bytes.constData(), 1, static_cast<size_t>(bytes.size()), out);
-  std::fflush(out);
-}
 
 // One line of input without its line end; false at the end of the input.
 bool readLine(FILE* in, QString* line) {
@@ -46,12 +41,12 @@ host::CorpChooser promptCorpChooser(FILE* in, FILE* out) {
     for (qsizetype i = 0; i < names.size(); ++i) {
       menu += QStringLiteral("  %1) %2\n").arg(i + 1).arg(names[i]);
     }
-    print(out, menu);
+    writeText(out, menu);
     for (;;) {
-      print(out, QStringLiteral("Account set [1]: "));
+      writeText(out, QStringLiteral("Account set [1]: "));
       QString answer;
       if (!readLine(in, &answer)) {
-        print(out, QStringLiteral("\n"));
+        writeText(out, QStringLiteral("\n"));
         return QString();
       }
       if (answer.isEmpty())
@@ -60,7 +55,7 @@ host::CorpChooser promptCorpChooser(FILE* in, FILE* out) {
       const int n = answer.toInt(&isNumber);
       if (isNumber && n >= 1 && n <= names.size())
         return names[n - 1];
-      print(out, QStringLiteral("Please answer a number from 1 to %1.\n").arg(names.size()));
+      writeText(out, QStringLiteral("Please answer a number from 1 to %1.\n").arg(names.size()));
     }
   };
 }

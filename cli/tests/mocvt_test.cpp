@@ -183,15 +183,9 @@ TEST(MocvtListTest, ListsByDeviceIdWithDuplicatesAndFailsOnAMissingDatabase) {
   Installation inst;
   TempDir dir;
   const std::filesystem::path config = dir / "other.dat";
-  {
-    DatabaseBuilder db(config);
-    db.script(readTextFile(std::filesystem::path(MORVANE_CONFIG) / "schema.sql"), "schema.sql");
-    db.script(
-        "INSERT INTO Mora_Driver (DeviceID, DeviceName) VALUES "
-        "(3, 'Alpha'), (1, '小店通 2.0'), (2, 'Alpha'), (NULL, 'O''Hara POS')",
-        "rows");
-    db.commit();
-  }
+  buildFromConfig(config, {"schema.sql"},
+                  "INSERT INTO Mora_Driver (DeviceID, DeviceName) VALUES "
+                  "(3, 'Alpha'), (1, '小店通 2.0'), (2, 'Alpha'), (NULL, 'O''Hara POS')");
   const ProgramRun run =
       inst.mocvt({QStringLiteral("list"), QStringLiteral("--config"), qpath(config)});
   EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();

@@ -1,6 +1,5 @@
 // The configuration database that the build makes, and the sample source
 // system it carries, checked against the target schema.
-#include "dbbuilder.h"
 #include "dbtest.h"
 
 #include <gtest/gtest.h>
@@ -64,11 +63,7 @@ TEST(ConfigDatabaseTest, NamesIgnoreLetterCaseRuleTextsDoNot) {
 TEST(ConfigDatabaseTest, SampleRulesFitTheTargetSchema) {
   TempDir dir;
   const std::filesystem::path target = dir / "target.db";
-  {
-    DatabaseBuilder db(target);
-    db.script(readTextFile(std::filesystem::path(MORVANE_CONFIG) / "morvane.sql"), "morvane.sql");
-    db.commit();
-  }
+  buildFromConfig(target, {"morvane.sql"});
   std::map<std::string, std::string> tableOfStep;
   for (const Row& r : queryRows(kConfig, "SELECT step, \"table\" FROM tran")) {
     tableOfStep[*r[0]] = *r[1];

@@ -1,5 +1,7 @@
 #include "dbtest.h"
 
+#include "dbbuilder.h"
+
 #include <sqlite3.h>
 #include <stdlib.h>
 
@@ -46,6 +48,17 @@ TempDir::TempDir() {
 TempDir::~TempDir() {
   std::error_code ignored;
   std::filesystem::remove_all(path_, ignored);
+}
+
+void buildFromConfig(const std::filesystem::path& file, std::initializer_list<const char*> scripts,
+                     const std::string& extraSql) {
+  DatabaseBuilder db(file);
+  for (const char* name : scripts) {
+    db.script(readTextFile(std::filesystem::path(MORVANE_CONFIG) / name), name);
+  }
+  if (!extraSql.empty())
+    db.script(extraSql, "extra rows");
+  db.commit();
 }
 
 std::vector<Row> queryRows(const std::filesystem::path& path, const std::string& sql) {

@@ -1,9 +1,10 @@
-// Test support: temporary folders, and reading a SQLite file directly to
-// check what a build step or a conversion left in it without going through
-// the code under test.
+// Test support: temporary folders, databases built from the SQL texts of
+// config/, and reading a SQLite file directly to check what a build step
+// or a conversion left in it without going through the code under test.
 #pragma once
 
 #include <filesystem>
+#include <initializer_list>
 #include <optional>
 #include <string>
 #include <vector>
@@ -24,6 +25,11 @@ class TempDir {
  private:
   std::filesystem::path path_;
 };
+
+// Builds the database `file` from SQL scripts of config/ (for example
+// "morvane.sql"), run in the order given, then `extraSql`.
+void buildFromConfig(const std::filesystem::path& file, std::initializer_list<const char*> scripts,
+                     const std::string& extraSql = {});
 
 // One row: each column's value as UTF-8 text, or nothing for null.
 using Row = std::vector<std::optional<std::string>>;

@@ -3,7 +3,6 @@
 // of the schemas must give text, integer, double, currency and date fields.
 #include "ado.h"
 #include "classtable.h"
-#include "dbbuilder.h"
 #include "dbtest.h"
 #include "modefine.h"
 
@@ -53,11 +52,7 @@ TEST(FieldTypesTest, ConfigurationDatabase) {
 TEST(FieldTypesTest, MorvaneTarget) {
   TempDir dir;
   const std::filesystem::path target = dir / "Morvane.db";
-  {
-    DatabaseBuilder db(target);
-    db.script(readTextFile(std::filesystem::path(MORVANE_CONFIG) / "morvane.sql"), "morvane.sql");
-    db.commit();
-  }
+  buildFromConfig(target, {"morvane.sql"});
   expectTypes(target, {{"corp", "AccountID", ado::adInteger, 0},
                        {"corp", "CorpName", ado::adVarWChar, 50},
                        {"customer", "NAMEPY", ado::adVarWChar, 64},
