@@ -355,6 +355,10 @@ struct LocaleCase {
   QByteArray written;  // the text as it must stand in the file
 };
 
+void PrintTo(const LocaleCase& c, std::ostream* os) {
+  *os << c.label;
+}
+
 class WriteLogLocaleTest : public WriteLogTest, public ::testing::WithParamInterface<LocaleCase> {};
 
 TEST_P(WriteLogLocaleTest, TextIsWrittenInTheLocalesCodePage) {

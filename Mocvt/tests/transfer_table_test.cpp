@@ -2,6 +2,7 @@
 // tokens, field-function and lookup rules, normalisation per type group,
 // row failures and the closing sequence.
 #include "classtable.h"
+#include "host.h"
 #include "modriver.h"
 #include "testdb.h"
 
@@ -17,6 +18,8 @@ using testing::queryRows;
 class EchoFunction : public Object {
  public:
   static inline QStringList calls;
+  static inline int created = 0;
+  EchoFunction() { ++created; }
   Value invoke(const QString& member, Call kind, Args args) override {
     static const Dispatch<EchoFunction> table =
         Dispatch<EchoFunction>().method("Mora_CVT_AxCall", 3, [](EchoFunction&, Args a) {
@@ -57,6 +60,7 @@ class TransferTableTest : public ::testing::Test {
     classes::add(QStringLiteral("Lib.Cls"), [] { return std::make_shared<EchoFunction>(); });
     classes::add(QStringLiteral("Lib.Fails"), [] { return std::make_shared<FailingFunction>(); });
     EchoFunction::calls.clear();
+    EchoFunction::created = 0;
   }
   void TearDown() override {
     classes::remove(QStringLiteral("Lib.Cls"));
@@ -259,6 +263,41 @@ TEST_F(TransferTableTest, EmptySourceAddsNothingAndSucceeds) {
   EXPECT_EQ(transfer("SELECT Code FROM cust WHERE 0", "customer"), 1);
   EXPECT_TRUE(rows("SELECT * FROM customer").isEmpty());
   EXPECT_TRUE(log->lines.isEmpty());
+}
+
+TEST_F(TransferTableTest, PumpsOncePerRowAndCreatesAFunctionPerValue) {
+  std::vector<int64_t> pumped;
+  host::installPump([&](const host::Progress& p) {
+    EXPECT_EQ(p.table, "customer");
+    pumped.push_back(p.rows);
+  });
+  const int32_t result =
+      transfer("SELECT Code FROM cust", "customer", {{"Code", "AxCall Lib.Cls,F"}});
+  host::installPump({});
+  EXPECT_EQ(result, 1);
+  EXPECT_EQ(pumped, std::vector<int64_t>({0, 1, 2}));
+  EXPECT_EQ(EchoFunction::created, 3);
+}
+
+// A log sink whose WriteLog always fails.
+class BrokenSink : public Object {
+ public:
+  Value invoke(const QString&, Call, Args) override {
+    throw Error(5, QStringLiteral("the log is broken"));
+  }
+};
+
+TEST_F(TransferTableTest, ASinkThatFailsOrHoldsNoObjectIsIgnored) {
+  for (Value sink : {Value(), Value(ObjectPtr(std::make_shared<BrokenSink>()))}) {
+    makeDatabase(targetPath, "DELETE FROM customer;");
+    Value source = testing::openConnection(sourcePath),
+          target = testing::openConnection(targetPath);
+    QString sSQL = "SELECT Code FROM cust", tSql = "customer";
+    std::vector<TranType> rules = {{"Code", "AxCall Not.There,F"}, {}};
+    EXPECT_EQ(driver.TransferTable(source, sSQL, target, tSql, rules, sink), 1);
+    call(target, "Close");
+    EXPECT_EQ(rows("SELECT CODE FROM customer"), QStringList({"A01", "A02", "A03"}));
+  }
 }
 
 TEST_F(TransferTableTest, WorksThroughCallByName) {
