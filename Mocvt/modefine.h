@@ -22,7 +22,7 @@ namespace mo::modefine {
 int32_t RegisterDll(QString& path);
 int32_t UnregisterDll(QString& path);
 
-Value OpenConnection(QString& location, QString& userId, QString& dbPassword,
-                     QString& engineType, QString& password, QString& connectString);
+Value OpenConnection(QString& location, QString& userId, QString& dbPassword, QString& engineType,
+                     QString& password, QString& connectString);
 
 }  // namespace mo::modefine

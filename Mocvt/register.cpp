@@ -1,10 +1,11 @@
 // The classes of MoCvt.so, made creatable by its DllRegisterServer.
 #include "component.h"
+#include "modriver.h"
 
 namespace {
 
 const mo::ComponentClass kClasses[] = {
-    {"MoCvt.Placeholder", [] { return mo::ObjectPtr(); }},
+    {"MoCvt.modriver", [] { return std::make_shared<mo::Modriver>(); }},
 };
 
 }  // namespace

@@ -60,8 +60,12 @@ enum DataType : int32_t {
   adLongVarBinary = 205,
 };
 
-enum CursorType : int32_t { adOpenForwardOnly = 0, adOpenKeyset = 1, adOpenDynamic = 2,
-                            adOpenStatic = 3 };
+enum CursorType : int32_t {
+  adOpenForwardOnly = 0,
+  adOpenKeyset = 1,
+  adOpenDynamic = 2,
+  adOpenStatic = 3
+};
 enum LockType : int32_t { adLockReadOnly = 1, adLockPessimistic = 2, adLockOptimistic = 3 };
 
 // ADO error numbers carried by mo::Error.

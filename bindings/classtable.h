@@ -38,9 +38,13 @@ ObjectPtr createObject(const QString& identifier);
 
 // The no-object test: true when `v` holds no object (never set, creation
 // failed, or released).
-inline bool isNothing(const Value& v) { return !v.isObject() || !v.object(); }
+inline bool isNothing(const Value& v) {
+  return !v.isObject() || !v.object();
+}
 
 // Release: the variable holds no object afterwards.
-inline void release(Value& v) { v = Value(ObjectPtr()); }
+inline void release(Value& v) {
+  v = Value(ObjectPtr());
+}
 
 }  // namespace mo

@@ -26,21 +26,23 @@ struct ComponentClass {
 };
 
 inline int32_t registerComponentClasses(std::span<const ComponentClass> list) {
-  for (const ComponentClass& c : list) classes::add(QString::fromUtf8(c.identifier), c.factory);
+  for (const ComponentClass& c : list)
+    classes::add(QString::fromUtf8(c.identifier), c.factory);
   return 0;
 }
 
 inline int32_t unregisterComponentClasses(std::span<const ComponentClass> list) {
-  for (const ComponentClass& c : list) classes::remove(QString::fromUtf8(c.identifier));
+  for (const ComponentClass& c : list)
+    classes::remove(QString::fromUtf8(c.identifier));
   return 0;
 }
 
 }  // namespace mo
 
-#define MORVANE_COMPONENT_EXPORTS(list)                                                 \
-  extern "C" __attribute__((visibility("default"))) int32_t DllRegisterServer() {      \
-    return ::mo::registerComponentClasses(list);                                        \
-  }                                                                                     \
-  extern "C" __attribute__((visibility("default"))) int32_t DllUnregisterServer() {    \
-    return ::mo::unregisterComponentClasses(list);                                      \
+#define MORVANE_COMPONENT_EXPORTS(list)                                             \
+  extern "C" __attribute__((visibility("default"))) int32_t DllRegisterServer() {   \
+    return ::mo::registerComponentClasses(list);                                    \
+  }                                                                                 \
+  extern "C" __attribute__((visibility("default"))) int32_t DllUnregisterServer() { \
+    return ::mo::unregisterComponentClasses(list);                                  \
   }

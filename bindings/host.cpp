@@ -17,19 +17,28 @@ CorpChooser& chooserHook() {
 }
 }  // namespace
 
-void installPump(Pump pump) { pumpHook() = std::move(pump); }
+void installPump(Pump pump) {
+  pumpHook() = std::move(pump);
+}
 void pump(const Progress& progress) {
-  if (const Pump& p = pumpHook()) p(progress);
+  if (const Pump& p = pumpHook())
+    p(progress);
 }
 
-void installLogEcho(LogEcho echo) { echoHook() = std::move(echo); }
+void installLogEcho(LogEcho echo) {
+  echoHook() = std::move(echo);
+}
 void echoLog(const QString& line) {
-  if (const LogEcho& e = echoHook()) e(line);
+  if (const LogEcho& e = echoHook())
+    e(line);
 }
 
-void installCorpChooser(CorpChooser chooser) { chooserHook() = std::move(chooser); }
+void installCorpChooser(CorpChooser chooser) {
+  chooserHook() = std::move(chooser);
+}
 std::optional<QString> chooseCorp(const QStringList& names) {
-  if (const CorpChooser& c = chooserHook()) return c(names);
+  if (const CorpChooser& c = chooserHook())
+    return c(names);
   return std::nullopt;
 }
 

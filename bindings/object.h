@@ -87,7 +87,8 @@ Value invokeWith(const ObjectPtr& obj, const QString& member, Call kind, A&&... 
   }
   ArgSlot holders[sizeof...(A) + 1] = {ArgSlot(std::forward<A>(a))..., ArgSlot(Value())};
   std::array<Value*, sizeof...(A)> refs;
-  for (size_t i = 0; i < sizeof...(A); ++i) refs[i] = holders[i].ref;
+  for (size_t i = 0; i < sizeof...(A); ++i)
+    refs[i] = holders[i].ref;
   return obj->invoke(member, kind, Args(std::span<Value* const>(refs.data(), refs.size())));
 }
 
@@ -157,7 +158,8 @@ class Dispatch {
                   QStringLiteral("Object doesn't support this property or method: '%1'").arg(name));
     }
     if (kind == Call::Put) {
-      if (args.size() != 1) throw wrongCount(it->name);
+      if (args.size() != 1)
+        throw wrongCount(it->name);
       it->set(self, args[0]);
       return Value();
     }
@@ -178,9 +180,9 @@ class Dispatch {
   };
   static QString key(const char* name) { return QString::fromUtf8(name).toUpper(); }
   static Error wrongCount(const QString& name) {
-    return Error(err::kWrongArgumentCount,
-                 QStringLiteral("Wrong number of arguments or invalid property assignment: '%1'")
-                     .arg(name));
+    return Error(
+        err::kWrongArgumentCount,
+        QStringLiteral("Wrong number of arguments or invalid property assignment: '%1'").arg(name));
   }
   QHash<QString, Member> table_;
 };

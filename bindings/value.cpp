@@ -21,7 +21,9 @@ Error typeMismatch(Value::Kind from, const char* to) {
                    .arg(QLatin1String(Value::kindName(from)), QLatin1String(to)));
 }
 
-Error invalidNull() { return Error(err::kInvalidUseOfNull, QStringLiteral("Invalid use of Null")); }
+Error invalidNull() {
+  return Error(err::kInvalidUseOfNull, QStringLiteral("Invalid use of Null"));
+}
 
 Error overflow(const char* to) {
   return Error(err::kOverflow, QStringLiteral("Overflow: value out of range for %1").arg(to));
@@ -42,7 +44,8 @@ QString formatCurrency(Currency c) {
   unsigned fraction = magnitude % 10000;
   if (fraction != 0) {
     QString digits = QString::number(fraction).rightJustified(4, QLatin1Char('0'));
-    while (digits.endsWith(QLatin1Char('0'))) digits.chop(1);
+    while (digits.endsWith(QLatin1Char('0')))
+      digits.chop(1);
     text += QLatin1Char('.') + digits;
   }
   return negative ? QLatin1Char('-') + text : text;
@@ -52,7 +55,8 @@ QString formatCurrency(Currency c) {
 // decimal point, an optional exponent, or &H / &O prefixed integers.
 bool parseNumber(const QString& text, double* out) {
   const QString t = text.trimmed();
-  if (t.isEmpty()) return false;
+  if (t.isEmpty())
+    return false;
   bool ok = false;
   if (t.startsWith(QLatin1String("&H"), Qt::CaseInsensitive)) {
     *out = static_cast<double>(t.mid(2).toLongLong(&ok, 16));
@@ -69,7 +73,8 @@ bool parseNumber(const QString& text, double* out) {
 // Round half to even, then check the range of the integer type.
 template <class Int>
 Int roundToInteger(double d, const char* name) {
-  if (std::isnan(d)) throw overflow(name);
+  if (std::isnan(d))
+    throw overflow(name);
   const double r = std::nearbyint(d);
   if (r < static_cast<double>(std::numeric_limits<Int>::min()) ||
       r >= -static_cast<double>(std::numeric_limits<Int>::min())) {
@@ -87,22 +92,27 @@ Int narrow(int64_t v, const char* name) {
 }
 
 int twoDigits(const QChar* p) {
-  if (!p[0].isDigit() || !p[1].isDigit()) return -1;
+  if (!p[0].isDigit() || !p[1].isDigit())
+    return -1;
   return (p[0].unicode() - '0') * 10 + (p[1].unicode() - '0');
 }
 
 bool parseTime(const QChar* p, qsizetype n, int64_t* seconds, double* fraction) {
   // hh:mm:ss[.fff]
-  if (n < 8 || p[2] != QLatin1Char(':') || p[5] != QLatin1Char(':')) return false;
+  if (n < 8 || p[2] != QLatin1Char(':') || p[5] != QLatin1Char(':'))
+    return false;
   const int h = twoDigits(p), m = twoDigits(p + 3), s = twoDigits(p + 6);
-  if (h < 0 || h > 23 || m < 0 || m > 59 || s < 0 || s > 59) return false;
+  if (h < 0 || h > 23 || m < 0 || m > 59 || s < 0 || s > 59)
+    return false;
   *seconds = h * 3600 + m * 60 + s;
   *fraction = 0;
   if (n > 8) {
-    if (p[8] != QLatin1Char('.') || n == 9) return false;
+    if (p[8] != QLatin1Char('.') || n == 9)
+      return false;
     double scale = 0.1;
     for (qsizetype i = 9; i < n; ++i) {
-      if (!p[i].isDigit()) return false;
+      if (!p[i].isDigit())
+        return false;
       *fraction += (p[i].unicode() - '0') * scale;
       scale /= 10;
     }
@@ -125,7 +135,9 @@ DateTime DateTime::fromQDateTime(const QDateTime& dt) {
   return DateTime{combine(day, fraction)};
 }
 
-DateTime DateTime::now() { return fromQDateTime(QDateTime::currentDateTime()); }
+DateTime DateTime::now() {
+  return fromQDateTime(QDateTime::currentDateTime());
+}
 
 bool DateTime::parse(const QString& text, DateTime* out) {
   const QChar* p = text.constData();
@@ -133,14 +145,17 @@ bool DateTime::parse(const QString& text, DateTime* out) {
   int64_t seconds = 0;
   double fraction = 0;
   if (n >= 10 && p[4] == QLatin1Char('-') && p[7] == QLatin1Char('-')) {
-    const int y1 = twoDigits(p), y2 = twoDigits(p + 2), mo = twoDigits(p + 5),
-              d = twoDigits(p + 8);
-    if (y1 < 0 || y2 < 0 || mo < 0 || d < 0) return false;
+    const int y1 = twoDigits(p), y2 = twoDigits(p + 2), mo = twoDigits(p + 5), d = twoDigits(p + 8);
+    if (y1 < 0 || y2 < 0 || mo < 0 || d < 0)
+      return false;
     const QDate date(y1 * 100 + y2, mo, d);
-    if (!date.isValid()) return false;
+    if (!date.isValid())
+      return false;
     if (n > 10) {
-      if (p[10] != QLatin1Char(' ') && p[10] != QLatin1Char('T')) return false;
-      if (!parseTime(p + 11, n - 11, &seconds, &fraction)) return false;
+      if (p[10] != QLatin1Char(' ') && p[10] != QLatin1Char('T'))
+        return false;
+      if (!parseTime(p + 11, n - 11, &seconds, &fraction))
+        return false;
     }
     out->days = combine(date.toJulianDay() - kEpochJulianDay,
                         (seconds + fraction) / static_cast<double>(kSecondsPerDay));
@@ -173,9 +188,9 @@ QString formatDate(double days, bool alwaysTime) {
   char buf[32];
   int len = 0;
   if (alwaysTime || secs != 0) {
-    len = std::snprintf(buf, sizeof buf, "%04d-%02d-%02d %02d:%02d:%02d", date.year(),
-                        date.month(), date.day(), static_cast<int>(secs / 3600),
-                        static_cast<int>(secs / 60 % 60), static_cast<int>(secs % 60));
+    len = std::snprintf(buf, sizeof buf, "%04d-%02d-%02d %02d:%02d:%02d", date.year(), date.month(),
+                        date.day(), static_cast<int>(secs / 3600), static_cast<int>(secs / 60 % 60),
+                        static_cast<int>(secs % 60));
   } else {
     len = std::snprintf(buf, sizeof buf, "%04d-%02d-%02d", date.year(), date.month(), date.day());
   }
@@ -190,26 +205,43 @@ QDateTime DateTime::toQDateTime() const {
                    QTime::fromMSecsSinceStartOfDay(static_cast<int>(secs * 1000)));
 }
 
-QString DateTime::toText() const { return formatDate(days, false); }
-QString DateTime::toStorageText() const { return formatDate(days, true); }
+QString DateTime::toText() const {
+  return formatDate(days, false);
+}
+QString DateTime::toStorageText() const {
+  return formatDate(days, true);
+}
 
 // ---- Value -------------------------------------------------------------
 
 const char* Value::kindName(Kind kind) {
   switch (kind) {
-    case Kind::Empty: return "Empty";
-    case Kind::Null: return "Null";
-    case Kind::Int16: return "Integer";
-    case Kind::Int32: return "Long";
-    case Kind::Int64: return "LongLong";
-    case Kind::Single: return "Single";
-    case Kind::Double: return "Double";
-    case Kind::Currency: return "Currency";
-    case Kind::Date: return "Date";
-    case Kind::Bool: return "Boolean";
-    case Kind::Text: return "String";
-    case Kind::Object: return "Object";
-    case Kind::Error: return "Error";
+    case Kind::Empty:
+      return "Empty";
+    case Kind::Null:
+      return "Null";
+    case Kind::Int16:
+      return "Integer";
+    case Kind::Int32:
+      return "Long";
+    case Kind::Int64:
+      return "LongLong";
+    case Kind::Single:
+      return "Single";
+    case Kind::Double:
+      return "Double";
+    case Kind::Currency:
+      return "Currency";
+    case Kind::Date:
+      return "Date";
+    case Kind::Bool:
+      return "Boolean";
+    case Kind::Text:
+      return "String";
+    case Kind::Object:
+      return "Object";
+    case Kind::Error:
+      return "Error";
   }
   return "?";
 }
@@ -230,115 +262,162 @@ bool Value::isNumeric() const {
 
 QString Value::toText() const {
   switch (kind()) {
-    case Kind::Empty: return QString();
-    case Kind::Null: throw invalidNull();
-    case Kind::Int16: return QString::number(std::get<int16_t>(v_));
-    case Kind::Int32: return QString::number(std::get<int32_t>(v_));
-    case Kind::Int64: return QString::number(std::get<int64_t>(v_));
-    case Kind::Single: return formatNumber(std::get<float>(v_));
-    case Kind::Double: return formatNumber(std::get<double>(v_));
-    case Kind::Currency: return formatCurrency(std::get<Currency>(v_));
-    case Kind::Date: return std::get<DateTime>(v_).toText();
-    case Kind::Bool: return std::get<bool>(v_) ? QStringLiteral("True") : QStringLiteral("False");
-    case Kind::Text: return std::get<QString>(v_);
+    case Kind::Empty:
+      return QString();
+    case Kind::Null:
+      throw invalidNull();
+    case Kind::Int16:
+      return QString::number(std::get<int16_t>(v_));
+    case Kind::Int32:
+      return QString::number(std::get<int32_t>(v_));
+    case Kind::Int64:
+      return QString::number(std::get<int64_t>(v_));
+    case Kind::Single:
+      return formatNumber(std::get<float>(v_));
+    case Kind::Double:
+      return formatNumber(std::get<double>(v_));
+    case Kind::Currency:
+      return formatCurrency(std::get<Currency>(v_));
+    case Kind::Date:
+      return std::get<DateTime>(v_).toText();
+    case Kind::Bool:
+      return std::get<bool>(v_) ? QStringLiteral("True") : QStringLiteral("False");
+    case Kind::Text:
+      return std::get<QString>(v_);
     case Kind::Object:
-    case Kind::Error: break;
+    case Kind::Error:
+      break;
   }
   throw typeMismatch(kind(), "String");
 }
 
 double Value::toDouble() const {
   switch (kind()) {
-    case Kind::Empty: return 0;
-    case Kind::Null: throw invalidNull();
-    case Kind::Int16: return std::get<int16_t>(v_);
-    case Kind::Int32: return std::get<int32_t>(v_);
-    case Kind::Int64: return static_cast<double>(std::get<int64_t>(v_));
-    case Kind::Single: return std::get<float>(v_);
-    case Kind::Double: return std::get<double>(v_);
-    case Kind::Currency: return std::get<Currency>(v_).toDouble();
-    case Kind::Date: return std::get<DateTime>(v_).days;
-    case Kind::Bool: return std::get<bool>(v_) ? -1 : 0;
+    case Kind::Empty:
+      return 0;
+    case Kind::Null:
+      throw invalidNull();
+    case Kind::Int16:
+      return std::get<int16_t>(v_);
+    case Kind::Int32:
+      return std::get<int32_t>(v_);
+    case Kind::Int64:
+      return static_cast<double>(std::get<int64_t>(v_));
+    case Kind::Single:
+      return std::get<float>(v_);
+    case Kind::Double:
+      return std::get<double>(v_);
+    case Kind::Currency:
+      return std::get<Currency>(v_).toDouble();
+    case Kind::Date:
+      return std::get<DateTime>(v_).days;
+    case Kind::Bool:
+      return std::get<bool>(v_) ? -1 : 0;
     case Kind::Text: {
       double d = 0;
-      if (parseNumber(std::get<QString>(v_), &d)) return d;
+      if (parseNumber(std::get<QString>(v_), &d))
+        return d;
       throw Error(err::kTypeMismatch,
                   QStringLiteral("Type mismatch: '%1' is not a number").arg(std::get<QString>(v_)));
     }
     case Kind::Object:
-    case Kind::Error: break;
+    case Kind::Error:
+      break;
   }
   throw typeMismatch(kind(), "Double");
 }
 
 int64_t Value::toInt64() const {
   switch (kind()) {
-    case Kind::Int16: return std::get<int16_t>(v_);
-    case Kind::Int32: return std::get<int32_t>(v_);
-    case Kind::Int64: return std::get<int64_t>(v_);
+    case Kind::Int16:
+      return std::get<int16_t>(v_);
+    case Kind::Int32:
+      return std::get<int32_t>(v_);
+    case Kind::Int64:
+      return std::get<int64_t>(v_);
     case Kind::Currency: {
       // Round half to even on the four decimals.
       const int64_t s = std::get<Currency>(v_).scaled;
       int64_t q = s / 10000, r = s % 10000;
-      if (r > 5000 || (r == 5000 && (q & 1))) ++q;
-      if (r < -5000 || (r == -5000 && (q & 1))) --q;
+      if (r > 5000 || (r == 5000 && (q & 1)))
+        ++q;
+      if (r < -5000 || (r == -5000 && (q & 1)))
+        --q;
       return q;
     }
-    default: return roundToInteger<int64_t>(toDouble(), "LongLong");
+    default:
+      return roundToInteger<int64_t>(toDouble(), "LongLong");
   }
 }
 
 int32_t Value::toInt32() const {
   switch (kind()) {
-    case Kind::Int16: return std::get<int16_t>(v_);
-    case Kind::Int32: return std::get<int32_t>(v_);
+    case Kind::Int16:
+      return std::get<int16_t>(v_);
+    case Kind::Int32:
+      return std::get<int32_t>(v_);
     case Kind::Int64:
-    case Kind::Currency: return narrow<int32_t>(toInt64(), "Long");
-    default: return roundToInteger<int32_t>(toDouble(), "Long");
+    case Kind::Currency:
+      return narrow<int32_t>(toInt64(), "Long");
+    default:
+      return roundToInteger<int32_t>(toDouble(), "Long");
   }
 }
 
 int16_t Value::toInt16() const {
   switch (kind()) {
-    case Kind::Int16: return std::get<int16_t>(v_);
+    case Kind::Int16:
+      return std::get<int16_t>(v_);
     case Kind::Int32:
     case Kind::Int64:
-    case Kind::Currency: return narrow<int16_t>(toInt64(), "Integer");
-    default: return roundToInteger<int16_t>(toDouble(), "Integer");
+    case Kind::Currency:
+      return narrow<int16_t>(toInt64(), "Integer");
+    default:
+      return roundToInteger<int16_t>(toDouble(), "Integer");
   }
 }
 
 bool Value::toBool() const {
   switch (kind()) {
-    case Kind::Bool: return std::get<bool>(v_);
+    case Kind::Bool:
+      return std::get<bool>(v_);
     case Kind::Text: {
       const QString t = std::get<QString>(v_).trimmed();
-      if (t.compare(QLatin1String("True"), Qt::CaseInsensitive) == 0) return true;
-      if (t.compare(QLatin1String("False"), Qt::CaseInsensitive) == 0) return false;
+      if (t.compare(QLatin1String("True"), Qt::CaseInsensitive) == 0)
+        return true;
+      if (t.compare(QLatin1String("False"), Qt::CaseInsensitive) == 0)
+        return false;
       return toDouble() != 0;
     }
-    default: return toDouble() != 0;
+    default:
+      return toDouble() != 0;
   }
 }
 
 DateTime Value::toDate() const {
   switch (kind()) {
-    case Kind::Date: return std::get<DateTime>(v_);
-    case Kind::Null: throw invalidNull();
+    case Kind::Date:
+      return std::get<DateTime>(v_);
+    case Kind::Null:
+      throw invalidNull();
     case Kind::Text: {
       DateTime dt;
-      if (DateTime::parse(std::get<QString>(v_).trimmed(), &dt)) return dt;
+      if (DateTime::parse(std::get<QString>(v_).trimmed(), &dt))
+        return dt;
       throw Error(err::kTypeMismatch,
                   QStringLiteral("Type mismatch: '%1' is not a date").arg(std::get<QString>(v_)));
     }
     case Kind::Object:
-    case Kind::Error: throw typeMismatch(kind(), "Date");
-    default: return DateTime{toDouble()};
+    case Kind::Error:
+      throw typeMismatch(kind(), "Date");
+    default:
+      return DateTime{toDouble()};
   }
 }
 
 ObjectPtr Value::toObject() const {
-  if (kind() == Kind::Object && std::get<ObjectPtr>(v_)) return std::get<ObjectPtr>(v_);
+  if (kind() == Kind::Object && std::get<ObjectPtr>(v_))
+    return std::get<ObjectPtr>(v_);
   throw Error(err::kObjectNotSet, QStringLiteral("Object variable not set"));
 }
 
@@ -347,7 +426,9 @@ bool textEqualsIgnoreCase(const QString& a, const QString& b) {
 }
 
 namespace detail {
-ObjectPtr targetOf(const Value& holder) { return holder.toObject(); }
+ObjectPtr targetOf(const Value& holder) {
+  return holder.toObject();
+}
 }  // namespace detail
 
 }  // namespace mo

@@ -60,7 +60,19 @@ struct ErrorCode {
 class Value {
  public:
   enum class Kind {
-    Empty, Null, Int16, Int32, Int64, Single, Double, Currency, Date, Bool, Text, Object, Error
+    Empty,
+    Null,
+    Int16,
+    Int32,
+    Int64,
+    Single,
+    Double,
+    Currency,
+    Date,
+    Bool,
+    Text,
+    Object,
+    Error
   };
 
   Value() = default;
@@ -123,7 +135,9 @@ class Value {
 // Text comparisons used across the system. The case-insensitive one
 // upper-cases both texts and compares them exactly, as the original
 // platform did.
-inline bool textEquals(const QString& a, const QString& b) { return a == b; }
+inline bool textEquals(const QString& a, const QString& b) {
+  return a == b;
+}
 bool textEqualsIgnoreCase(const QString& a, const QString& b);
 
 }  // namespace mo

@@ -1,7 +1,7 @@
 // Objects called by member name, the error modes and the class table.
+#include "object.h"
 #include "classtable.h"
 #include "error.h"
-#include "object.h"
 
 #include <gtest/gtest.h>
 
@@ -19,13 +19,15 @@ class Counter : public Object {
                       a[0] = Value(a[0].toInt32() + 1);
                       return Value(++self.total_);
                     })
-            .method("Sum", 1,
-                    [](Counter&, Args a) {
-                      int32_t s = 0;
-                      for (size_t i = 0; i < a.size(); ++i) s += a[i].toInt32();
-                      return Value(s);
-                    },
-                    3)
+            .method(
+                "Sum", 1,
+                [](Counter&, Args a) {
+                  int32_t s = 0;
+                  for (size_t i = 0; i < a.size(); ++i)
+                    s += a[i].toInt32();
+                  return Value(s);
+                },
+                3)
             .property(
                 "Total", [](Counter& self) { return Value(self.total_); },
                 [](Counter& self, const Value& v) { self.total_ = v.toInt32(); })
