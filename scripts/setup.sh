@@ -9,6 +9,7 @@ packages=(
   libsqlite3-dev sqlite3
   libgtest-dev libgmock-dev libbenchmark-dev libcli11-dev libfmt-dev
   unicode-data
+  locales
   xvfb xauth fonts-noto-cjk
 )
 
