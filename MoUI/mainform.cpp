@@ -111,15 +111,18 @@ mainform::mainform(QString programFolder, QWidget* parent)
   cSource->setFocus();
 
   connect(bStart, &QPushButton::clicked, this, &mainform::start);
-  connect(bSSdir, &QPushButton::clicked, this,
-          [this] { browse(tSpath, QStringLiteral("\""), 0); });
+  connect(bSSdir, &QPushButton::clicked, this, [this] { browse(tSpath, QStringLiteral("\""), 0); });
   connect(bTSdir, &QPushButton::clicked, this,
           [this] { browse(tTpath, QStringLiteral("*.mdb"), 1); });
 }
 
-QString mainform::caption() { return QStringLiteral("Morvane - 商务数据竞争升级 v2.00"); }
+QString mainform::caption() {
+  return QStringLiteral("Morvane - 商务数据竞争升级 v2.00");
+}
 
-QString mainform::logFile() const { return programFolder_ + QStringLiteral("/Mora_Log.txt"); }
+QString mainform::logFile() const {
+  return programFolder_ + QStringLiteral("/Mora_Log.txt");
+}
 
 void mainform::load() {
   mdbFile = programFolder_ + QStringLiteral("/Mora_CVT.dat");
@@ -153,7 +156,8 @@ void mainform::LoadDrivers(const Value& connection) {
   call(rs, "Open", "SELECT * FROM Mora_Driver order by DeviceID", connection, ado::adOpenKeyset,
        ado::adLockReadOnly);
   const int64_t count = get(rs, "RecordCount").toInt64();
-  if (count == 0) return;
+  if (count == 0)
+    return;
 
   Drivers = QList<DriverInfo>(count);
   int32_t i = 0;
@@ -186,7 +190,8 @@ int32_t mainform::StartConvert(QString& sDeviceName, QString& sDBN, QString& tDe
   });
 
   int32_t result = 0;
-  if (modefine::RegisterDll(Mocvt_FileName) == 0) return result;
+  if (modefine::RegisterDll(Mocvt_FileName) == 0)
+    return result;
   try {
     Value library(createObject(QStringLiteral("Mocvt.MoLib")));
     // The five texts go by reference: what the library writes into them
@@ -199,7 +204,8 @@ int32_t mainform::StartConvert(QString& sDeviceName, QString& sDBN, QString& tDe
       // The failed call leaves result at 0; the object is released below.
     }
     for (size_t k = 0; k < std::size(args); ++k) {
-      if (args[k].isText()) *texts[k] = args[k].text();
+      if (args[k].isText())
+        *texts[k] = args[k].text();
     }
     release(library);
   } catch (const std::exception&) {
@@ -239,16 +245,19 @@ void mainform::start() {
 }
 
 void mainform::browse(QLineEdit* box, const QString& pattern, int16_t mustSelectFile) {
-  if (!chooser_) chooser_ = new OpenFileDlg(this);
+  if (!chooser_)
+    chooser_ = new OpenFileDlg(this);
   chooser_->MustSelectFile = mustSelectFile;
   chooser_->InitPattern = pattern;
   chooser_->InitPathFile = box->text();
   chooser_->exec();
-  if (chooser_->ReturnValue == 1) box->setText(chooser_->ReturnPathFile);
+  if (chooser_->ReturnValue == 1)
+    box->setText(chooser_->ReturnPathFile);
 }
 
 void mainform::showProgress(const host::Progress& progress) {
-  if (progress.table.isEmpty()) return;
+  if (progress.table.isEmpty())
+    return;
   setWindowTitle(QStringLiteral("%1 [%2: %3]").arg(caption(), progress.table).arg(progress.rows));
 }
 
@@ -263,7 +272,8 @@ void mainform::closeEvent(QCloseEvent* event) {
 
 void mainform::keyPressEvent(QKeyEvent* event) {
   if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-    if (bStart->isEnabled()) bStart->click();
+    if (bStart->isEnabled())
+      bStart->click();
     return;
   }
   QWidget::keyPressEvent(event);
@@ -272,7 +282,8 @@ void mainform::keyPressEvent(QKeyEvent* event) {
 void mainform::showEvent(QShowEvent* event) {
   if (!shown_) {
     shown_ = true;
-    if (const QScreen* s = screen()) move(s->availableGeometry().center() - rect().center());
+    if (const QScreen* s = screen())
+      move(s->availableGeometry().center() - rect().center());
   }
   QWidget::showEvent(event);
 }

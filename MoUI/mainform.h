@@ -53,8 +53,8 @@ class mainform : public QWidget {
   // Fails (throws) only when the registration library cannot be bound.
   int32_t StartConvert(QString& sDeviceName, QString& sDBN, QString& tDeviceName, QString& tDBN);
 
-  QString mdbFile;          // <program folder>/Mora_CVT.dat
-  QString Mocvt_FileName;   // <program folder>/MoCvt.so
+  QString mdbFile;            // <program folder>/Mora_CVT.dat
+  QString Mocvt_FileName;     // <program folder>/MoCvt.so
   QList<DriverInfo> Drivers;  // one entry per entry of cSource, same order
 
   QGroupBox* Frame2;

@@ -8,7 +8,8 @@ QMessageBox::StandardButton showMessageBox(QWidget* owner, QMessageBox::Icon ico
                                            const QString& title, const QString& text,
                                            QMessageBox::StandardButtons buttons) {
   QMessageBox box(icon, title, text, buttons, owner);
-  if (QAbstractButton* ok = box.button(QMessageBox::Ok)) ok->setText(QStringLiteral("确定"));
+  if (QAbstractButton* ok = box.button(QMessageBox::Ok))
+    ok->setText(QStringLiteral("确定"));
   if (QAbstractButton* cancel = box.button(QMessageBox::Cancel)) {
     cancel->setText(QStringLiteral("取消"));
   }

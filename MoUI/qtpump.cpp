@@ -17,13 +17,16 @@ PumpScope::PumpScope(std::function<void(const host::Progress&)> onProgress) {
   auto clock = std::make_shared<QElapsedTimer>();
   clock->start();
   host::installPump([clock, onProgress = std::move(onProgress)](const host::Progress& progress) {
-    if (clock->elapsed() < kIntervalMs) return;
+    if (clock->elapsed() < kIntervalMs)
+      return;
     onProgress(progress);
     QCoreApplication::processEvents();
     clock->restart();
   });
 }
 
-PumpScope::~PumpScope() { host::installPump({}); }
+PumpScope::~PumpScope() {
+  host::installPump({});
+}
 
 }  // namespace mo::moui

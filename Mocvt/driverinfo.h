@@ -14,8 +14,8 @@ struct DriverInfo {
   QString EngineType;
   QString UserName;
   QString PassWord;
-  QString OledbName;   // column oledbname
-  QString Reserved7;   // not used by the front end
+  QString OledbName;  // column oledbname
+  QString Reserved7;  // not used by the front end
 };
 
 }  // namespace mo
