@@ -68,8 +68,18 @@ enum CursorType : int32_t {
 };
 enum LockType : int32_t { adLockReadOnly = 1, adLockPessimistic = 2, adLockOptimistic = 3 };
 
-// ADO error numbers carried by mo::Error.
-constexpr int32_t kItemNotFound = 3265;  // no field or property of that name
+// ADO error numbers carried by mo::Error. Failures of the database itself
+// (a query rejected, a row that breaks a constraint, a locked file) carry
+// err::kDatabase.
+constexpr int32_t kItemNotFound = 3265;      // no field or property of that name
+constexpr int32_t kNoCurrentRow = 3021;      // EOF: no current row
+constexpr int32_t kNotAllowed = 3219;        // operation not allowed in this state
+constexpr int32_t kNotUpdatable = 3251;      // the recordset cannot add rows
+constexpr int32_t kObjectOpen = 3705;        // not allowed while open
+constexpr int32_t kObjectClosed = 3704;      // not allowed while closed
+constexpr int32_t kProviderNotFound = 3706;  // unknown or unavailable provider
+constexpr int32_t kWrongArguments = 3001;    // arguments of the wrong type
+constexpr int32_t kFieldRefused = static_cast<int32_t>(0x80040E21);  // typed write refused
 
 class Connection;
 class Recordset;
