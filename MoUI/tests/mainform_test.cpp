@@ -139,8 +139,8 @@ class MainWindowTest : public ::testing::Test {
   std::optional<mainform> window_;
 };
 
-const char kFailed[] = "转换失败！";
-const char kDone[] = "转换完成！您是否需要参看日志？";
+const QString kFailed = QStringLiteral("转换失败！");
+const QString kDone = QStringLiteral("转换完成！您是否需要参看日志？");
 
 TEST_F(MainWindowTest, LayoutCaptionFocusAndTabOrder) {
   mainform& w = shown("INSERT INTO Mora_Driver (DeviceID, DeviceName) VALUES (1, 'EasyShop');");
@@ -294,16 +294,21 @@ TEST_F(MainWindowTest, FailedRunsShowOnlyTheFailure) {
     Setup setup;
     bool ran;  // the library's MoConvert was called
   };
+  // The missing library comes first: once loaded, a library stays in the
+  // process and answers to its path even after its file is gone.
   const Case cases[] = {
-      {"Fail", kAsIs, true},
-      {"Throw", kAsIs, true},
       {"EasyShop", kNoLibrary, false},
       {"EasyShop", kNoRegistrar, false},
+      {"Fail", kAsIs, true},
+      {"Throw", kAsIs, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.device + std::to_string(c.setup));
-    if (c.setup == kNoLibrary)
-      QFile::remove(path("MoCvt.so"));
+    QFile::remove(path("Mora_Log.txt"));
+    QFile::remove(path("MoCvt.so"));
+    if (c.setup != kNoLibrary) {
+      ASSERT_TRUE(QFile::copy(STUB_FILE, path("MoCvt.so")));
+    }
     modefine::testing::bindRegistrationLibrary(
         c.setup == kNoRegistrar ? QByteArray("/no/such/kestral.so") : QByteArray(KESTRAL_FILE));
     const QByteArray row = "INSERT INTO Mora_Driver (DeviceID, DeviceName) VALUES (1, '" +
