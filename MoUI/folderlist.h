@@ -31,6 +31,9 @@ class FolderList : public QTreeWidget {
 
  protected:
   void keyPressEvent(QKeyEvent* event) override;
+  // The classic list shows its levels by indentation alone: no branch
+  // lines and no expand arrows.
+  void drawBranches(QPainter*, const QRect&, const QModelIndex&) const override {}
 
  private:
   void rebuild();
