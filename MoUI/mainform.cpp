@@ -32,8 +32,6 @@ namespace mo::moui {
 
 namespace {
 
-const char16_t kNotice[] = u"请在转换之前备份目标数据库。";
-
 void place(QWidget* control, const char* name, const QRect& rect) {
   control->setObjectName(QLatin1String(name));
   control->setGeometry(rect);
@@ -77,7 +75,8 @@ mainform::mainform(QString programFolder, QWidget* parent)
       bTSdir(new QPushButton(QStringLiteral("浏览..."), Frame1)),
       bStart(new QPushButton(QStringLiteral("开始转换"), this)),
       Label1(new QLabel(QStringLiteral("智能数据转换 - Morvane专用版"), this)),
-      Label2(new QLabel(QString::fromUtf16(kNotice), this)),
+      // The fixed one-line notice: back up the target before converting.
+      Label2(new QLabel(QStringLiteral("请在转换之前备份目标数据库。"), this)),
       programFolder_(std::move(programFolder)) {
   setObjectName(QStringLiteral("mainform"));
   setWindowTitle(caption());
