@@ -7,6 +7,8 @@
 
 #include <QFile>
 
+#include <regex>
+
 #include <gtest/gtest.h>
 
 #include <regex>
