@@ -11,13 +11,15 @@
 //
 // What does not change from row to row is worked out once per call: the
 // field map (positions of the matched fields in both recordsets, the
-// target types, the rule of each field, the parsed rule texts). Each lookup
-// runs through Connection::execute, which keeps the prepared statement of
-// a repeated SQL text; a field function is created anew for every value.
+// target types, the rule of each field, the parsed rule texts). A lookup's
+// values are bound as parameters (lookup_sql.h), so its SQL text repeats
+// from row to row and Connection::execute reuses the prepared statement; a
+// field function is created anew for every value.
 #include "ado.h"
 #include "classtable.h"
 #include "error.h"
 #include "host.h"
+#include "lookup_sql.h"
 #include "modriver.h"
 #include "sinklog.h"
 
@@ -337,21 +339,14 @@ void TableTransfer::applyFunction(const Rule& rule, const QString& fieldName, Va
 
 void TableTransfer::applyLookup(const Rule& rule, const QString& fieldName, Value& value) {
   QString sql = rule.sql;
+  std::vector<Value> params;
   for (size_t m = 0; m < sourceNames_.size(); ++m) {
-    err_.attempt([&] {
-      const Value& v = sourceValue(static_cast<int>(m));
-      if (v.isNull())
-        (void)v.toText();  // throws: a null value has no text form
-      if (!sql.contains(lookupTokens_[m]))
-        return;
-      QString text = v.toText();
-      text.replace(QLatin1Char('\''), QLatin1String("''"));
-      sql.replace(lookupTokens_[m], text);
-    });
+    err_.attempt(
+        [&] { fillLookupToken(sql, lookupTokens_[m], sourceValue(static_cast<int>(m)), params); });
   }
   sql.replace(kCvtIdToken, driver_.REPEX_CVTID);
   err_.attempt([&] {
-    lookupResult_ = destConnection_->execute(sql);
+    lookupResult_ = destConnection_->execute(sql, params);
     if (lookupResult_->eof()) {
       throw Error(kNoCurrentRecord,
                   QStringLiteral("Either BOF or EOF is True, or the current record has been "
