@@ -32,14 +32,14 @@ void add(const QString& identifier, Factory factory) {
 void remove(const QString& identifier) {
   Table& t = table();
   std::lock_guard lock(t.mutex);
-  t.registered.remove(identifier.toUpper());
+  t.registered.remove(UpperText(identifier).text());
 }
 
 bool contains(const QString& identifier) {
   Table& t = table();
   std::lock_guard lock(t.mutex);
-  const QString key = identifier.toUpper();
-  return t.registered.contains(key) || t.builtIn.contains(key);
+  const UpperText key(identifier);
+  return t.registered.contains(key.text()) || t.builtIn.contains(key.text());
 }
 
 void addBuiltIn(const QString& identifier, Factory factory) {
@@ -60,11 +60,11 @@ ObjectPtr createObject(const QString& identifier) {
   {
     Table& t = table();
     std::lock_guard lock(t.mutex);
-    const QString key = identifier.toUpper();
-    auto it = t.registered.constFind(key);
+    const UpperText key(identifier);
+    auto it = t.registered.constFind(key.text());
     if (it != t.registered.constEnd()) {
       factory = *it;
-    } else if (auto b = t.builtIn.constFind(key); b != t.builtIn.constEnd()) {
+    } else if (auto b = t.builtIn.constFind(key.text()); b != t.builtIn.constEnd()) {
       factory = *b;
     }
   }

@@ -152,7 +152,8 @@ class Dispatch {
   }
 
   Value invoke(Self& self, const QString& name, Call kind, Args args) const {
-    auto it = table_.constFind(name.toUpper());
+    const UpperText key(name);
+    auto it = table_.constFind(key.text());
     if (it == table_.constEnd() || (kind == Call::Put ? !it->set : !it->call)) {
       throw Error(err::kNoSuchMember,
                   QStringLiteral("Object doesn't support this property or method: '%1'").arg(name));

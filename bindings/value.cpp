@@ -453,6 +453,23 @@ bool textEqualsIgnoreCase(const QString& a, const QString& b) {
   return a.toUpper() == b.toUpper();
 }
 
+UpperText::UpperText(const QString& text) {
+  const qsizetype n = text.size();
+  if (n <= kBuffer) {
+    qsizetype i = 0;
+    for (; i < n; ++i) {
+      const char16_t c = text[i].unicode();
+      if (c >= 0x80) break;
+      buffer_[i] = c >= u'a' && c <= u'z' ? static_cast<char16_t>(c - (u'a' - u'A')) : c;
+    }
+    if (i == n) {
+      text_ = QString::fromRawData(reinterpret_cast<const QChar*>(buffer_), n);
+      return;
+    }
+  }
+  text_ = text.toUpper();
+}
+
 namespace detail {
 ObjectPtr targetOf(const Value& holder) {
   return holder.toObject();

@@ -140,4 +140,24 @@ inline bool textEquals(const QString& a, const QString& b) {
 }
 bool textEqualsIgnoreCase(const QString& a, const QString& b);
 
+// The upper-case form of a text, as QString::toUpper gives it, for
+// comparisons and lookups that ignore letter case. Short ASCII texts (the
+// identifiers and member names looked up on every call) are converted
+// into the object's own buffer without allocating; text() then refers to
+// that buffer, so use it only while the UpperText lives and never keep a
+// copy of it (not as a hash key, for instance).
+class UpperText {
+ public:
+  explicit UpperText(const QString& text);
+  UpperText(const UpperText&) = delete;
+  UpperText& operator=(const UpperText&) = delete;
+
+  const QString& text() const { return text_; }
+
+ private:
+  static constexpr qsizetype kBuffer = 64;
+  char16_t buffer_[kBuffer];
+  QString text_;
+};
+
 }  // namespace mo

@@ -5,10 +5,11 @@ set -euo pipefail
 
 packages=(
   build-essential cmake ninja-build pkg-config git
-  qt6-base-dev libqt6opengl6-dev libgl-dev
+  qt6-base-dev libqt6opengl6-dev libgl-dev libqt6svg6
   libsqlite3-dev sqlite3
   libgtest-dev libgmock-dev libbenchmark-dev libcli11-dev libfmt-dev
-  unicode-data
+  unicode-data libbz2-dev
+  locales
   xvfb xauth fonts-noto-cjk
 )
 
@@ -18,13 +19,28 @@ for p in "${packages[@]}"; do
     missing+=("$p")
   fi
 done
-[ ${#missing[@]} -eq 0 ] && exit 0
 
-echo "Installing: ${missing[*]}" >&2
 sudo_cmd=()
 if [ "$(id -u)" -ne 0 ]; then
-  command -v sudo >/dev/null || { echo "need root or sudo to install: ${missing[*]}" >&2; exit 1; }
   sudo_cmd=(sudo)
 fi
-"${sudo_cmd[@]}" apt-get update
-DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y --no-install-recommends "${missing[@]}"
+have_root() {
+  [ ${#sudo_cmd[@]} -eq 0 ] || command -v sudo >/dev/null
+}
+
+if [ ${#missing[@]} -gt 0 ]; then
+  echo "Installing: ${missing[*]}" >&2
+  have_root || { echo "need root or sudo to install: ${missing[*]}" >&2; exit 1; }
+  "${sudo_cmd[@]}" apt-get update
+  DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y --no-install-recommends "${missing[@]}"
+fi
+
+# The log tests write Chinese text in a double-byte code page; they skip
+# when this locale is missing.
+if ! locale -a 2>/dev/null | grep -qi '^zh_CN\.gbk$'; then
+  if have_root; then
+    "${sudo_cmd[@]}" localedef -i zh_CN -f GBK zh_CN.GBK || echo "could not generate zh_CN.GBK" >&2
+  else
+    echo "zh_CN.GBK missing and no root: the GBK log tests will skip" >&2
+  fi
+fi

@@ -2,6 +2,7 @@
 // tokens, field-function and lookup rules, normalisation per type group,
 // row failures and the closing sequence.
 #include "classtable.h"
+#include "host.h"
 #include "modriver.h"
 #include "testdb.h"
 
@@ -17,9 +18,11 @@ using testing::queryRows;
 class EchoFunction : public Object {
  public:
   static inline QStringList calls;
+  static inline int created = 0;
+  EchoFunction() { ++created; }
   Value invoke(const QString& member, Call kind, Args args) override {
-    static const Dispatch<EchoFunction> table = Dispatch<EchoFunction>().method(
-        "Mora_CVT_AxCall", 3, [](EchoFunction&, Args a) {
+    static const Dispatch<EchoFunction> table =
+        Dispatch<EchoFunction>().method("Mora_CVT_AxCall", 3, [](EchoFunction&, Args a) {
           const QString text = a[0].toText() + ':' + a[1].toText() + ':' + a[2].toText();
           calls << text;
           return Value(text);
@@ -57,6 +60,7 @@ class TransferTableTest : public ::testing::Test {
     classes::add(QStringLiteral("Lib.Cls"), [] { return std::make_shared<EchoFunction>(); });
     classes::add(QStringLiteral("Lib.Fails"), [] { return std::make_shared<FailingFunction>(); });
     EchoFunction::calls.clear();
+    EchoFunction::created = 0;
   }
   void TearDown() override {
     classes::remove(QStringLiteral("Lib.Cls"));
@@ -88,9 +92,9 @@ class TransferTableTest : public ::testing::Test {
 
 TEST_F(TransferTableTest, CopiesMatchedFieldsAndFillsValueTokens) {
   driver.REPEX_CVTID = QStringLiteral("07090503");
-  ASSERT_EQ(transfer("SELECT Code, CustName, Amount, Extra, City FROM cust ORDER BY Code",
-                     "customer"),
-            1);
+  ASSERT_EQ(
+      transfer("SELECT Code, CustName, Amount, Extra, City FROM cust ORDER BY Code", "customer"),
+      1);
   // City has no target field; Remark keeps its default; quotes are removed
   // from texts, null texts become "" and null numbers 0.
   EXPECT_EQ(rows("SELECT CODE, CUSTNAME, AMOUNT, Remark, Extra FROM customer ORDER BY ID"),
@@ -144,8 +148,7 @@ TEST_F(TransferTableTest, FieldFunctionRuleLayouts) {
   for (const auto& c : cases) {
     makeDatabase(targetPath, "DELETE FROM customer;");
     log->lines.clear();
-    ASSERT_EQ(transfer("SELECT Code FROM cust WHERE Code = 'A01'", "customer",
-                       {{"CODE", c.rule}}),
+    ASSERT_EQ(transfer("SELECT Code FROM cust WHERE Code = 'A01'", "customer", {{"CODE", c.rule}}),
               1)
         << c.rule;
     if (*c.stored) {
@@ -164,9 +167,9 @@ TEST_F(TransferTableTest, FailingFieldFunctionsLogEveryValueAndKeepTheSourceValu
   for (const char* rule : {"AxCall Not.Registered,NAMEPY", "AxCall Lib.Fails,NAMEPY"}) {
     makeDatabase(targetPath, "DELETE FROM customer;");
     log->lines.clear();
-    ASSERT_EQ(transfer("SELECT Code, CustName FROM cust ORDER BY Code", "customer",
-                       {{"CustName", rule}}),
-              1);
+    ASSERT_EQ(
+        transfer("SELECT Code, CustName FROM cust ORDER BY Code", "customer", {{"CustName", rule}}),
+        1);
     EXPECT_EQ(rows("SELECT CODE, CUSTNAME FROM customer ORDER BY ID"),
               QStringList({"A01|ONeil", "A02|", "A03|王小明"}))
         << rule;
@@ -180,14 +183,16 @@ TEST_F(TransferTableTest, FailingFieldFunctionsLogEveryValueAndKeepTheSourceValu
 
 TEST_F(TransferTableTest, LookupRulesSubstituteSourceValuesAndReportMisses) {
   // City is not a target field, but its value fills the lookup; the quote
-  // in O'Neil is doubled so that the lookup finds the row.
+  // in O'Neil is doubled so that the lookup finds the row. A token stands
+  // for the bare value, so a text constant wraps it in quotes of its own.
   makeDatabase(targetPath, "INSERT INTO city VALUES ('O''Neil', 'IE');");
   driver.REPEX_CVTID = QStringLiteral("01020304");
-  ASSERT_EQ(transfer("SELECT Code, CustName, City, Amount FROM cust ORDER BY Code", "customer",
-                     {{"CODE",
-                       "SELECT Region || 'REPEX_CVTID' AS Code FROM city WHERE Name = 'REP_City'"},
-                      {"CUSTNAME", "SELECT Region AS CustName FROM city WHERE Name='REP_CustName'"}}),
-            1);
+  ASSERT_EQ(
+      transfer(
+          "SELECT Code, CustName, City, Amount FROM cust ORDER BY Code", "customer",
+          {{"CODE", "SELECT Region || 'REPEX_CVTID' AS Code FROM city WHERE Name = ''REP_City''"},
+           {"CUSTNAME", "SELECT Region AS CustName FROM city WHERE Name=''REP_CustName''"}}),
+      1);
   EXPECT_EQ(rows("SELECT CODE, CUSTNAME, AMOUNT FROM customer ORDER BY ID"),
             QStringList({"CH01020304|IE|12", "AT01020304||0", "A03|王小明|7"}));
   // Row 2: CustName and Amount are null, so their tokens cannot be filled
@@ -260,6 +265,41 @@ TEST_F(TransferTableTest, EmptySourceAddsNothingAndSucceeds) {
   EXPECT_TRUE(log->lines.isEmpty());
 }
 
+TEST_F(TransferTableTest, PumpsOncePerRowAndCreatesAFunctionPerValue) {
+  std::vector<int64_t> pumped;
+  host::installPump([&](const host::Progress& p) {
+    EXPECT_EQ(p.table, "customer");
+    pumped.push_back(p.rows);
+  });
+  const int32_t result =
+      transfer("SELECT Code FROM cust", "customer", {{"Code", "AxCall Lib.Cls,F"}});
+  host::installPump({});
+  EXPECT_EQ(result, 1);
+  EXPECT_EQ(pumped, std::vector<int64_t>({0, 1, 2}));
+  EXPECT_EQ(EchoFunction::created, 3);
+}
+
+// A log sink whose WriteLog always fails.
+class BrokenSink : public Object {
+ public:
+  Value invoke(const QString&, Call, Args) override {
+    throw Error(5, QStringLiteral("the log is broken"));
+  }
+};
+
+TEST_F(TransferTableTest, ASinkThatFailsOrHoldsNoObjectIsIgnored) {
+  for (Value sink : {Value(), Value(ObjectPtr(std::make_shared<BrokenSink>()))}) {
+    makeDatabase(targetPath, "DELETE FROM customer;");
+    Value source = testing::openConnection(sourcePath),
+          target = testing::openConnection(targetPath);
+    QString sSQL = "SELECT Code FROM cust", tSql = "customer";
+    std::vector<TranType> rules = {{"Code", "AxCall Not.There,F"}, {}};
+    EXPECT_EQ(driver.TransferTable(source, sSQL, target, tSql, rules, sink), 1);
+    call(target, "Close");
+    EXPECT_EQ(rows("SELECT CODE FROM customer"), QStringList({"A01", "A02", "A03"}));
+  }
+}
+
 TEST_F(TransferTableTest, WorksThroughCallByName) {
   ObjectPtr driverObject = std::make_shared<Modriver>();
   put(driverObject, "repex_cvtid", "11111111");
@@ -280,10 +320,10 @@ TEST(FormatFieldValueTest, TypeGroups) {
     Value in;
     Value out;
   } cases[] = {
-      {202, Value("O'Neil"), Value("ONeil")},  {8, Value(12), Value("12")},
-      {130, Value::null(), Value("")},         {203, Value("''"), Value("")},
-      {3, Value::null(), Value(int16_t{0})},   {5, Value(2.5), Value(2.5)},
-      {6, Value("it's"), Value("it's")},       {135, Value("x'y"), Value("x'y")},
+      {202, Value("O'Neil"), Value("ONeil")}, {8, Value(12), Value("12")},
+      {130, Value::null(), Value("")},        {203, Value("''"), Value("")},
+      {3, Value::null(), Value(int16_t{0})},  {5, Value(2.5), Value(2.5)},
+      {6, Value("it's"), Value("it's")},      {135, Value("x'y"), Value("x'y")},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(Modriver::FormatFieldValue(c.in, Value(c.type)), c.out) << c.type;
