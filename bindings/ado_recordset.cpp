@@ -3,6 +3,8 @@
 #include "ado_objects.h"
 #include "typed_write.h"
 
+#include <algorithm>
+
 namespace mo::ado {
 
 namespace {

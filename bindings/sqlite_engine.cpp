@@ -1,14 +1,15 @@
 #include "sqlite_engine.h"
 
 #include "sqlite_column_type.h"
-#include "typed_write.h"
 
 #include <QFileInfo>
 #include <QStringEncoder>
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <limits>
 #include <string>
 
