@@ -14,7 +14,9 @@
 //                               INSERT INTO dst SELECT * FROM s.src"
 //            (the engine copies whole records without decoding them)
 // and prints rows per second of each, the ratios of the objects to the
-// other two and the peak resident memory of the objects' copy.
+// other two and the peak resident memory of the objects' copy. Last, it
+// times a keyed lookup through Connection::execute run once per row (up
+// to a million), as a lookup rule of the table transfer does.
 //
 // Usage: ado_copy_bench [rows...]      (run by hand, on a release build)
 //        ado_copy_bench --copy SOURCE TARGET
@@ -31,6 +33,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -131,6 +134,21 @@ long copyDirect(const QString& source, const QString& target) {
   return rows;
 }
 
+// Runs a keyed lookup per row, reading the looked-up field by name.
+void lookups(const QString& source, long count) {
+  using namespace mo::ado;
+  auto conn = Connection::create();
+  conn->open(QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=") + source);
+  const QString sql = QStringLiteral("SELECT name FROM src WHERE id = ?");
+  std::shared_ptr<Recordset> result;
+  for (long i = 1; i <= count; ++i) {
+    const mo::Value id(static_cast<int32_t>(i));
+    result = conn->execute(sql, std::span<const mo::Value>(&id, 1));
+    if (result->fields().item(QStringLiteral("NAME")).value().isNull())
+      fail("lookup missed");
+  }
+}
+
 struct Run {
   double seconds = 0;
   long maxRssKb = 0;
@@ -193,6 +211,10 @@ void measure(const QDir& dir, long rows) {
       "(direct %ld KiB, shell %ld KiB)\n",
       rows, ours, objects.seconds, floor, direct.seconds, theirs, shell.seconds, ours / theirs,
       ours / floor, objects.maxRssKb, direct.maxRssKb, shell.maxRssKb);
+  const long count = std::min(rows, 1000000L);
+  const Run lookup = inChild([&] { lookups(source, count); });
+  std::printf("                %ld lookups through Execute: %.0f lookups/s, peak memory %ld KiB\n",
+              count, count / lookup.seconds, lookup.maxRssKb);
   QFile::remove(source);
   QFile::remove(target);
 }

@@ -6,22 +6,49 @@
 // Value can use them late-bound:
 //
 //   Connection: Provider (get/put), Properties(name) -> Property
-//               (Name, Value get/put), Open([connection text]),
-//               Execute(sql [, p1, p2, ...]) -> Recordset, Close, State
-//   Recordset:  Open(source, connection, cursorType, lockType [, p1, ...]),
-//               EOF, MoveNext, RecordCount, Fields -> Fields,
+//               (Name, Value get/put), Open([connection text [, user id
+//               [, password]]]), Execute(sql [, p1, p2, ...]) -> Recordset,
+//               Close, State
+//   Recordset:  Open(source, connection [, cursorType [, lockType
+//               [, p1, p2, ...]]]), EOF, MoveNext, RecordCount,
+//               Fields -> Fields, Fields(index or name) -> Field,
 //               Fields.Count, Fields.Item(index or name) -> Field
 //               (Name, Type, Value get/put, DefinedSize), AddNew, Update,
-//               Close, and Item(name) as a shortcut for Fields.Item
+//               Close, State, and Item(name) as a shortcut for Fields.Item
 //
-// Parameters after the documented arguments are bound to the '?' marks of
-// the SQL text in order; values from outside a query's text are never
-// pasted into it. Field names are matched without regard to letter case.
+// By name, the arguments after the SQL text of Execute and after the lock
+// type of Open are bound to the '?' marks of the SQL text in order (the
+// native calls take them as `params`); their number must equal the number
+// of marks. Values from outside a query's text are never pasted into it.
+// Field names are matched without regard to letter case.
 //
-// Rows are streamed: a query's rows are read as they are needed, and a
-// recordset over a bare table name opened with lock type 3 reads none of
-// its rows; it only adds them (AddNew, field writes, Update). Every failing
-// operation throws mo::Error with a description fit for the log.
+// Providers: "Microsoft.Jet.OLEDB.4.0" (also "Microsoft.ACE.OLEDB.*") on a
+// plain SQLite 3 file, which must exist (opening never creates one). Any
+// other provider, a Jet "Extended Properties" format, a real Access file
+// and ODBC connection texts (DSN=, DRIVER=, MSDASQL) fail with error
+// kProviderNotFound and a description that says what this build lacks.
+// User ID and the passwords are accepted and not used by the embedded
+// engine (its files have none). A file another process holds is waited
+// for up to five seconds; then the operation fails saying so.
+//
+// Rows are streamed: a query's rows are read as they are needed and
+// RecordCount counts them without holding them. A recordset over a bare
+// table name ("Orders", "[Order Details]") opened with a lock type other
+// than read-only is for adding rows: it reads none of its rows unless
+// asked (EOF, MoveNext, a field read before AddNew). Its first AddNew
+// starts a transaction that Close commits; releasing the recordset or
+// closing its connection commits too, a killed process leaves the table
+// as it was. Field writes convert the value to the column's type or refuse
+// it (kFieldRefused); Update stores the row or fails and undoes only that
+// row, and the next AddNew starts afresh (a row never given to Update is
+// stored by the next AddNew, dropped by Close). From AddNew on, fields read the row being
+// added, unset fields as Null. Recordsets adding to tables of one
+// connection share one transaction, which the last Close commits; a
+// lookup through Execute on that connection sees the rows added so far.
+//
+// A connection and its recordsets are used by one thread at a time.
+// Every failing operation throws mo::Error with a description fit for
+// the log.
 #pragma once
 
 #include "object.h"
@@ -129,8 +156,11 @@ class Connection : public Object {
   // text ("Provider=...;Data Source=...") when one is given.
   virtual void open(const QString& connectionText = QString()) = 0;
   virtual bool isOpen() const = 0;
-  // Runs SQL; a row-returning statement gives a recordset positioned on
-  // its first row, any other statement an empty, closed-at-end result.
+  // Runs SQL (several statements separated by ';' run in order, the last
+  // one gives the result): a row-returning statement gives a recordset
+  // positioned on its first row, any other statement a recordset without
+  // fields at EOF. Prepared statements are kept per SQL text, so a lookup
+  // run for every row is prepared once.
   virtual std::shared_ptr<Recordset> execute(const QString& sql,
                                              std::span<const Value> params = {}) = 0;
   virtual void close() = 0;
@@ -142,7 +172,9 @@ class Recordset : public Object {
  public:
   static std::shared_ptr<Recordset> create();
 
-  // `source` is SQL text or a bare table name.
+  // `source` is SQL text or a bare table name (see above). Cursor types
+  // 0 to 3 and lock types 1 to 4 are accepted (-1: unspecified); rows are
+  // read forward whatever the cursor type.
   virtual void open(const QString& source, const std::shared_ptr<Connection>& connection,
                     int32_t cursorType, int32_t lockType, std::span<const Value> params = {}) = 0;
   virtual bool eof() const = 0;

@@ -3,6 +3,7 @@
 #include "connection_text.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace mo::ado {
 

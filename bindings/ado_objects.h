@@ -87,6 +87,7 @@ class Cursor {
   void init();
   void requireOpen() const;
   void startReading();
+  void advance();
   void moved(bool hasRow);
   Value valueSlow(int i);
 

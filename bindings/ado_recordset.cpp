@@ -3,6 +3,8 @@
 #include "ado_objects.h"
 #include "typed_write.h"
 
+#include <algorithm>
+
 namespace mo::ado {
 
 namespace {
@@ -113,7 +115,18 @@ void Cursor::startReading() {
     return;
   // A table opened for adding reads its rows only when asked to.
   reader_ = connection_->takeStatement(connection_->session().selectAll(table_));
-  moved(reader_->step());
+  advance();
+}
+
+void Cursor::advance() {
+  bool hasRow = false;
+  try {
+    hasRow = reader_->step();
+  } catch (...) {
+    moved(false);  // a failing move ends the rows, so that a loop over them stops
+    throw;
+  }
+  moved(hasRow);
 }
 
 bool Cursor::eof() {
@@ -127,7 +140,7 @@ void Cursor::moveNext() {
   startReading();
   if (eof_)
     throw noCurrentRow();
-  moved(reader_->step());
+  advance();
 }
 
 int64_t Cursor::recordCount() {

@@ -1,14 +1,15 @@
 #include "sqlite_engine.h"
 
 #include "sqlite_column_type.h"
-#include "typed_write.h"
 
 #include <QFileInfo>
 #include <QStringEncoder>
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <limits>
 #include <string>
 
@@ -229,6 +230,7 @@ class SqliteStatement final : public provider::Statement {
   size_t marksUsed_ = 0;      // parameters taken by the prepared statements
   size_t lastFirstMark_ = 0;  // index in params_ of the last statement's first mark
   bool done_ = false;
+  int reprepared_ = 0;  // the engine's count of new preparations at describeColumns()
 };
 
 class SqliteAppender final : public provider::Appender {
@@ -513,6 +515,7 @@ void SqliteStatement::bindMarks(sqlite3_stmt* stmt) {
 }
 
 void SqliteStatement::describeColumns() {
+  reprepared_ = sqlite3_stmt_status(last(), SQLITE_STMTSTATUS_REPREPARE, 0);
   const int n = sqlite3_column_count(last());
   columns_.assign(n, Column());
   for (int i = 0; i < n; ++i) {
@@ -564,6 +567,10 @@ bool SqliteStatement::step() {
     throw;
   }
   const int rc = sqlite3_step(last());
+  // The engine prepares a statement again when the schema changed: its
+  // columns may have changed with it.
+  if (sqlite3_stmt_status(last(), SQLITE_STMTSTATUS_REPREPARE, 0) != reprepared_)
+    describeColumns();
   if (rc == SQLITE_ROW)
     return true;
   done_ = true;

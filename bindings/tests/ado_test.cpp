@@ -192,6 +192,28 @@ TEST_F(QueryTest, RecordCountIsExactWithoutReadingTheRows) {
   EXPECT_EQ(pragma->recordCount(), 4);
 }
 
+TEST_F(QueryTest, AFailingMoveEndsTheRows) {
+  auto rs = conn_->execute(QStringLiteral(
+      "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 3) "
+      "SELECT CASE WHEN i = 2 THEN abs(-9223372036854775807 - 1) ELSE i END AS v FROM n"));
+  EXPECT_EQ(rs->fields().item(0).value(), Value(int32_t{1}));
+  EXPECT_EQ(errorOf([&] { rs->moveNext(); }),
+            QStringLiteral("Cannot run 'WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 "
+                           "FROM n WHERE i < 3) SELECT CASE WHEN i = 2 THEN "
+                           "abs(-9223372036854775807 - 1) ELSE i END AS v FROM n': integer "
+                           "overflow"));
+  EXPECT_TRUE(rs->eof());
+}
+
+TEST_F(QueryTest, ACachedQuerySeesColumnsAddedSinceItWasPrepared) {
+  const QString sql = QStringLiteral("SELECT * FROM [tran]");
+  EXPECT_EQ(conn_->execute(sql)->fields().count(), 4);
+  run(*conn_, "ALTER TABLE [tran] ADD COLUMN Extra TEXT(5) DEFAULT 'x'");
+  auto rs = conn_->execute(sql);
+  ASSERT_EQ(rs->fields().count(), 5);
+  EXPECT_EQ(rs->fields().item(QStringLiteral("extra")).value(), Value("x"));
+}
+
 // ---- Typed reads ---------------------------------------------------------
 
 TEST_F(AdoTest, ReadsGiveCellsOfTheColumnType) {
