@@ -22,16 +22,13 @@
 //        ado_copy_bench --copy SOURCE TARGET
 //            only the objects' copy of src into dst, for a profiler
 #include "ado.h"
+#include "copyfixture.h"
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 
 #include <sqlite3.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -41,42 +38,7 @@
 
 namespace {
 
-const char* const kSchema =
-    "(id INTEGER PRIMARY KEY, code VARCHAR(12), name VARCHAR(40), city VARCHAR(30), "
-    "qty INTEGER, price DOUBLE, ratio REAL, amount CURRENCY, created DATETIME, "
-    "shipped DATETIME, note VARCHAR(80), flag SMALLINT)";
-
-void fail(const std::string& what) {
-  std::fprintf(stderr, "ado_copy_bench: %s\n", what.c_str());
-  std::exit(1);
-}
-
-void exec(sqlite3* db, const std::string& sql) {
-  char* message = nullptr;
-  if (sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &message) != SQLITE_OK) {
-    fail(std::string(message ? message : "sqlite3_exec failed") + ": " + sql);
-  }
-}
-
-// A database file holding one empty table `name`, or `rows` generated rows.
-void makeDatabase(const QString& path, const char* name, long rows) {
-  QFile::remove(path);
-  sqlite3* db = nullptr;
-  if (sqlite3_open(path.toUtf8().constData(), &db) != SQLITE_OK)
-    fail("cannot create database");
-  exec(db, std::string("CREATE TABLE ") + name + " " + kSchema);
-  if (rows > 0) {
-    exec(db,
-         "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < " +
-             std::to_string(rows) +
-             ") INSERT INTO src SELECT i, printf('C%08d', i), printf('Customer %d of the north', "
-             "i), printf('City %d', i % 500), i % 1000, i * 0.25, (i % 97) / 7.0, (i % 10000) / "
-             "100.0, datetime('2020-01-01', printf('+%d seconds', i * 37)), "
-             "datetime('2021-06-01', printf('+%d days', i % 900)), printf('Note for row %d: "
-             "delivered', i), i % 2 FROM n");
-  }
-  sqlite3_close(db);
-}
+using namespace bench;
 
 // Copies src of `source` into dst of `target` through the objects.
 long copyThroughObjects(const QString& source, const QString& target) {
@@ -139,68 +101,34 @@ void lookups(const QString& source, long count) {
   using namespace mo::ado;
   auto conn = Connection::create();
   conn->open(QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=") + source);
-  const QString sql = QStringLiteral("SELECT name FROM src WHERE id = ?");
+  const QString sql = QStringLiteral("SELECT namepy FROM src WHERE id = ?");
   std::shared_ptr<Recordset> result;
   for (long i = 1; i <= count; ++i) {
     const mo::Value id(static_cast<int32_t>(i));
     result = conn->execute(sql, std::span<const mo::Value>(&id, 1));
-    if (result->fields().item(QStringLiteral("NAME")).value().isNull())
+    if (result->fields().item(QStringLiteral("NAMEPY")).value().isNull())
       fail("lookup missed");
   }
-}
-
-struct Run {
-  double seconds = 0;
-  long maxRssKb = 0;
-};
-
-// Runs `body` in a child process; its wall time and peak resident memory.
-template <class Body>
-Run inChild(Body&& body) {
-  std::fflush(nullptr);  // else the child writes out the parent's pending output too
-  QElapsedTimer timer;
-  timer.start();
-  const pid_t pid = fork();
-  if (pid < 0)
-    fail("fork failed");
-  if (pid == 0) {
-    body();
-    std::fflush(nullptr);
-    _exit(0);
-  }
-  int status = 0;
-  rusage usage{};
-  if (wait4(pid, &status, 0, &usage) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-    fail("a child process failed");
-  }
-  return Run{timer.nsecsElapsed() / 1e9, usage.ru_maxrss};
 }
 
 void measure(const QDir& dir, long rows) {
   const QString source = dir.filePath(QStringLiteral("source.db"));
   const QString target = dir.filePath(QStringLiteral("target.db"));
-  inChild([&] { makeDatabase(source, "src", rows); });
+  inChild([&] { makeSource(source, rows); });
 
-  makeDatabase(target, "dst", 0);
+  makeTarget(target);
   const Run objects = inChild([&] {
     if (copyThroughObjects(source, target) != rows)
       fail("the objects copied a wrong row count");
   });
 
-  makeDatabase(target, "dst", 0);
+  makeTarget(target);
   const Run direct = inChild([&] {
     if (copyDirect(source, target) != rows)
       fail("the direct copy gave a wrong row count");
   });
 
-  makeDatabase(target, "dst", 0);
-  const std::string attach =
-      "ATTACH '" + source.toStdString() + "' AS s; INSERT INTO dst SELECT * FROM s.src;";
-  const std::string targetPath = target.toStdString();
-  const Run shell = inChild([&] {
-    execlp("sqlite3", "sqlite3", targetPath.c_str(), attach.c_str(), static_cast<char*>(nullptr));
-    _exit(127);
-  });
+  const Run shell = shellCopy(source, target);
 
   const double ours = rows / objects.seconds, floor = rows / direct.seconds,
                theirs = rows / shell.seconds;

@@ -16,18 +16,12 @@
 // Usage: transfer_bench [rows]     (run by hand, on a release build)
 #include "ado.h"
 #include "classtable.h"
+#include "copyfixture.h"
 #include "modriver.h"
 #include "mora_namepy.h"
 
 #include <QDir>
-#include <QElapsedTimer>
-#include <QFile>
 #include <QTemporaryDir>
-
-#include <sqlite3.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -35,59 +29,16 @@
 
 namespace {
 
-const char* const kColumns =
-    "(id INTEGER PRIMARY KEY, code VARCHAR(12), NAMEPY VARCHAR(64), city VARCHAR(30), "
-    "qty INTEGER, price DOUBLE, ratio REAL, amount CURRENCY, created DATETIME, "
-    "shipped DATETIME, note VARCHAR(80), flag SMALLINT)";
+using namespace bench;
 
-void fail(const std::string& what) {
-  std::fprintf(stderr, "transfer_bench: %s\n", what.c_str());
-  std::exit(1);
-}
-
-void exec(sqlite3* db, const std::string& sql) {
-  char* message = nullptr;
-  if (sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &message) != SQLITE_OK) {
-    fail(std::string(message ? message : "sqlite3_exec failed") + ": " + sql);
-  }
-}
-
-void withDatabase(const QString& path, const std::string& sql) {
-  sqlite3* db = nullptr;
-  if (sqlite3_open(path.toUtf8().constData(), &db) != SQLITE_OK)
-    fail("cannot open database");
-  exec(db, sql);
-  sqlite3_close(db);
-}
-
-void makeSource(const QString& path, long rows) {
-  QFile::remove(path);
-  withDatabase(
-      path,
-      std::string("CREATE TABLE src ") + kColumns +
-          "; WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < " +
-          std::to_string(rows) +
-          ") INSERT INTO src SELECT i, printf('C%08d', i), "
-          "CASE i % 8 WHEN 0 THEN '王小明' WHEN 1 THEN '李四' WHEN 2 THEN '张伟' "
-          "WHEN 3 THEN '西湖龙井' WHEN 4 THEN '曾国强' WHEN 5 THEN '刘芳' "
-          "WHEN 6 THEN '陈长江' ELSE '赵行' END, "
-          "printf('City %d', i % 500), i % 1000, i * 0.25, (i % 97) / 7.0, (i % 10000) / 100.0, "
-          "datetime('2020-01-01', printf('+%d seconds', i * 37)), "
-          "datetime('2021-06-01', printf('+%d days', i % 900)), "
-          "printf('Note for row %d: delivered', i), i % 2 FROM n");
-}
-
-// An empty target with the tables the lookups read.
-void makeTarget(const QString& path) {
-  QFile::remove(path);
-  withDatabase(path,
-               std::string("CREATE TABLE dst ") + kColumns +
-                   "; CREATE TABLE cityref (name VARCHAR(30) PRIMARY KEY, region VARCHAR(30));"
-                   "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < 499)"
-                   " INSERT INTO cityref SELECT printf('City %d', i), printf('Region %d', i % 7)"
-                   " FROM n;"
-                   "CREATE TABLE flagref (flag INTEGER PRIMARY KEY, mapped SMALLINT);"
-                   "INSERT INTO flagref VALUES (0, 10), (1, 11);");
+// The target, with the tables the lookups read.
+void makeLookupTarget(const QString& path) {
+  makeTarget(path,
+             "CREATE TABLE cityref (name VARCHAR(30) PRIMARY KEY, region VARCHAR(30));"
+             "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < 499)"
+             " INSERT INTO cityref SELECT printf('City %d', i), printf('Region %d', i % 7) FROM n;"
+             "CREATE TABLE flagref (flag INTEGER PRIMARY KEY, mapped SMALLINT);"
+             "INSERT INTO flagref VALUES (0, 10), (1, 11);");
 }
 
 // Counts the lines it is given; a transfer of these rows should log none.
@@ -126,50 +77,12 @@ void transfer(const QString& source, const QString& target, std::vector<mo::Tran
     fail("a wrong row count arrived");
 }
 
-struct Run {
-  double seconds = 0;
-  long maxRssKb = 0;
-};
-
-// Runs `body` in a child process; its wall time and peak resident memory.
-template <class Body>
-Run inChild(Body&& body) {
-  std::fflush(nullptr);
-  QElapsedTimer timer;
-  timer.start();
-  const pid_t pid = fork();
-  if (pid < 0)
-    fail("fork failed");
-  if (pid == 0) {
-    body();
-    std::fflush(nullptr);
-    _exit(0);
-  }
-  int status = 0;
-  rusage usage{};
-  if (wait4(pid, &status, 0, &usage) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-    fail("a child process failed");
-  }
-  return Run{timer.nsecsElapsed() / 1e9, usage.ru_maxrss};
-}
-
-Run shellCopy(const QString& source, const QString& target) {
-  makeTarget(target);
-  const std::string attach =
-      "ATTACH '" + source.toStdString() + "' AS s; INSERT INTO dst SELECT * FROM s.src;";
-  const std::string targetPath = target.toStdString();
-  return inChild([&] {
-    execlp("sqlite3", "sqlite3", targetPath.c_str(), attach.c_str(), static_cast<char*>(nullptr));
-    _exit(127);
-  });
-}
-
 void measure(const QDir& dir, const char* label, long rows, std::vector<mo::TranType> rules,
              double goal) {
   const QString source = dir.filePath(QStringLiteral("source.db"));
   const QString target = dir.filePath(QStringLiteral("target.db"));
   inChild([&] { makeSource(source, rows); });
-  makeTarget(target);
+  makeLookupTarget(target);
   const Run ours = inChild([&] { transfer(source, target, rules, rows); });
   const Run shell = shellCopy(source, target);
   const double ratio = shell.seconds / ours.seconds;
