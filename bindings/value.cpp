@@ -378,31 +378,28 @@ int64_t Value::toInt64() const {
   }
 }
 
-int32_t Value::toInt32() const {
-  switch (kind()) {
-    case Kind::Int16:
-      return std::get<int16_t>(v_);
-    case Kind::Int32:
-      return std::get<int32_t>(v_);
-    case Kind::Int64:
-    case Kind::Currency:
-      return narrow<int32_t>(toInt64(), "Long");
+namespace {
+// An integer narrower than 64 bits: whole numbers are range-checked, the
+// rest rounded half to even first.
+template <class Int>
+Int toNarrowInteger(const Value& v, const char* name) {
+  switch (v.kind()) {
+    case Value::Kind::Int16:
+    case Value::Kind::Int32:
+    case Value::Kind::Int64:
+    case Value::Kind::Currency:
+      return narrow<Int>(v.toInt64(), name);
     default:
-      return roundToInteger<int32_t>(toDouble(), "Long");
+      return roundToInteger<Int>(v.toDouble(), name);
   }
 }
+}  // namespace
 
+int32_t Value::toInt32() const {
+  return toNarrowInteger<int32_t>(*this, "Long");
+}
 int16_t Value::toInt16() const {
-  switch (kind()) {
-    case Kind::Int16:
-      return std::get<int16_t>(v_);
-    case Kind::Int32:
-    case Kind::Int64:
-    case Kind::Currency:
-      return narrow<int16_t>(toInt64(), "Integer");
-    default:
-      return roundToInteger<int16_t>(toDouble(), "Integer");
-  }
+  return toNarrowInteger<int16_t>(*this, "Integer");
 }
 
 bool Value::toBool() const {
@@ -459,7 +456,8 @@ UpperText::UpperText(const QString& text) {
     qsizetype i = 0;
     for (; i < n; ++i) {
       const char16_t c = text[i].unicode();
-      if (c >= 0x80) break;
+      if (c >= 0x80)
+        break;
       buffer_[i] = c >= u'a' && c <= u'z' ? static_cast<char16_t>(c - (u'a' - u'A')) : c;
     }
     if (i == n) {
