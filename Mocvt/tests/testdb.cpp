@@ -1,6 +1,7 @@
 #include "testdb.h"
 
 #include "classtable.h"
+#include "dbtest.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -19,28 +20,13 @@ void makeDatabase(const QString& path, const char* sql) {
 
 QStringList queryRows(const QString& path, const char* sql) {
   QStringList rows;
-  sqlite3* db = nullptr;
-  if (sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
-    ADD_FAILURE() << "cannot open " << path.toStdString();
-    sqlite3_close(db);
-    return rows;
-  }
-  sqlite3_stmt* stmt = nullptr;
-  if (sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr) != SQLITE_OK) {
-    ADD_FAILURE() << sqlite3_errmsg(db) << ": " << sql;
-  } else {
-    while (sqlite3_step(stmt) == SQLITE_ROW) {
-      QStringList row;
-      for (int i = 0; i < sqlite3_column_count(stmt); ++i) {
-        const unsigned char* text = sqlite3_column_text(stmt, i);
-        row << (text ? QString::fromUtf8(reinterpret_cast<const char*>(text))
-                     : QStringLiteral("<null>"));
-      }
-      rows << row.join(QLatin1Char('|'));
+  for (const test::Row& row : test::queryRows(path.toStdString(), sql)) {
+    QStringList values;
+    for (const auto& v : row) {
+      values << (v ? QString::fromStdString(*v) : QStringLiteral("<null>"));
     }
+    rows << values.join(QLatin1Char('|'));
   }
-  sqlite3_finalize(stmt);
-  sqlite3_close(db);
   return rows;
 }
 
