@@ -15,7 +15,7 @@ CREATE TABLE UNITS (UNITCODE TEXT PRIMARY KEY, UNITNAME TEXT NOT NULL);
 CREATE TABLE SUPPLIER (SUPPNO TEXT PRIMARY KEY, SUPPNAME TEXT NOT NULL, LINKMAN TEXT, TEL TEXT);
 CREATE TABLE CUSTOMER (CUSTNO TEXT PRIMARY KEY, CUSTNAME TEXT NOT NULL, TEL TEXT, ADDR TEXT,
                        CREDIT REAL);
-CREATE TABLE GOODS (GOODSNO TEXT PRIMARY KEY, GOODSNAME TEXT NOT NULL, SPEC TEXT,
+CREATE TABLE GOODS (GOODSNO TEXT PRIMARY KEY, GOODSNAME TEXT NOT NULL, GUIGE TEXT,
                     UNITCODE TEXT NOT NULL, SUPPNO TEXT NOT NULL, PRICE REAL NOT NULL, COST REAL);
 CREATE TABLE SALEBILL (BILLNO TEXT PRIMARY KEY, BILLDATE TEXT NOT NULL, CUSTNO TEXT NOT NULL,
                        OPERATOR TEXT, MEMO TEXT);
@@ -68,7 +68,7 @@ const std::array<Customer, kShopCustomers> kCustomers = {{
 struct Goods {
   const char* no;
   const char* name;
-  const char* spec;  // null when EasyShop has none
+  const char* size;  // GUIGE, the package size; null when EasyShop has none
   const char* unit;
   const char* supplier;
   double price;
@@ -142,7 +142,7 @@ void makeShopSource(const std::filesystem::path& file) {
   }
   for (const Goods& g : kGoods) {
     db.run("INSERT INTO GOODS VALUES (?, ?, ?, ?, ?, ?, ?)",
-           {std::string(g.no), std::string(g.name), optionalText(g.spec), std::string(g.unit),
+           {std::string(g.no), std::string(g.name), optionalText(g.size), std::string(g.unit),
             std::string(g.supplier), g.price, optionalAmount(g.cost)});
   }
   addSales(db);

@@ -36,7 +36,7 @@ INSERT INTO tran (DeviceName, step, "table", SQLstring) VALUES
  || 'ADDR AS Address, CREDIT AS CreditLimit, ''REP_FIELD_COUNT'' AS SortNo, '
  || '''REP_Account'' AS AccountID, ''REPEX_CVTID'' AS CvtID FROM CUSTOMER ORDER BY CUSTNO'),
 ('EasyShop 2000', 40, 'goods',
- 'SELECT GOODSNO AS GoodsCode, GOODSNAME AS GoodsName, GOODSNAME AS NAMEPY, COALESCE(SPEC, '''') AS Spec, '
+ 'SELECT GOODSNO AS GoodsCode, GOODSNAME AS GoodsName, GOODSNAME AS NAMEPY, COALESCE(GUIGE, '''') AS Size, '
  || 'UNITCODE AS UnitID, SUPPNO AS SupplierID, PRICE AS Price, COALESCE(COST, 0) AS Cost, '
  || '''REP_Account'' AS AccountID, ''REPEX_CVTID'' AS CvtID FROM GOODS ORDER BY GOODSNO'),
 -- Bill dates are kept as YYYYMMDD text by EasyShop.

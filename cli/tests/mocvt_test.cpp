@@ -68,7 +68,7 @@ void expectSampleConverted(const std::filesystem::path& target, int id) {
 
   // The lookups found units and suppliers of the same account set.
   EXPECT_EQ(queryRows(target,
-                      "SELECT g.GoodsCode, g.GoodsName, g.Spec, u.UnitName, s.SuppName, "
+                      "SELECT g.GoodsCode, g.GoodsName, g.Size, u.UnitName, s.SuppName, "
                       "printf('%.2f/%.2f', g.Price, g.Cost) FROM goods g "
                       "JOIN unit u ON u.ID = g.UnitID AND u.AccountID = g.AccountID "
                       "JOIN supplier s ON s.ID = g.SupplierID AND s.AccountID = g.AccountID"

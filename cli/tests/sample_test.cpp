@@ -53,7 +53,7 @@ TEST(ShopSourceTest, IsTheSameEveryTimeAndHoldsTheAwkwardCases) {
       {"SELECT count(*) FROM CUSTOMER WHERE CUSTNAME LIKE '%''%'", 1},
       {"SELECT count(*) FROM GOODS WHERE GOODSNAME LIKE '%''%'", 1},
       {"SELECT count(*) FROM CUSTOMER WHERE TEL IS NULL AND CREDIT IS NULL", 1},
-      {"SELECT count(*) FROM GOODS WHERE SPEC IS NULL AND COST IS NULL", 1},
+      {"SELECT count(*) FROM GOODS WHERE GUIGE IS NULL AND COST IS NULL", 1},
       {"SELECT count(*) FROM SALEBILL WHERE MEMO IS NULL", 9},
       // Every bill has lines, every line a bill, and every key its row.
       {"SELECT count(*) FROM SALEBILL b WHERE NOT EXISTS "
