@@ -91,6 +91,18 @@ TEST_F(ConversionRunTest, StepsWithTheSameNumberBothRunWithTheirSharedRules) {
             QStringList({"N-G1", "N-G2", "N-G1", "N-G2"}));
 }
 
+TEST_F(ConversionRunTest, IncompleteStepRowsFailAndTheRunGoesOn) {
+  makeDatabase(configPath,
+               "INSERT INTO [tran] VALUES ('Shop', 1, 'goods', NULL);"
+               "INSERT INTO [tran] VALUES ('Shop', 2, NULL, 'SELECT Code FROM item');"
+               "INSERT INTO [tran] VALUES ('Shop', 3, 'unit', 'SELECT Code FROM item');");
+  EXPECT_EQ(run("Shop"), 1);
+  EXPECT_EQ(sink->lines, QStringList({"转换Shop到Morvane", "转换表goods...", "▲失败", "▲失败",
+                                      "转换表unit...", "成功", "结束"}));
+  EXPECT_EQ(queryRows(targetPath, "SELECT Code FROM unit"), QStringList({"G1", "G2"}));
+  EXPECT_TRUE(queryRows(targetPath, "SELECT * FROM goods").isEmpty());
+}
+
 TEST_F(ConversionRunTest, SourceSystemWithoutStepsEndsNormally) {
   EXPECT_EQ(run("Empty"), 1);
   EXPECT_EQ(sink->lines, QStringList({"转换Empty到Morvane", "结束"}));

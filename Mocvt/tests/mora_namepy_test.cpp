@@ -232,7 +232,8 @@ TEST_F(NamePYTest, WithoutTheLookupEveryTextGivesTheEmptyCell) {
 
 TEST(NamePYComponentTest, MoCvtRegistersTheClass) {
   void* lib = dlopen(MORVANE_BIN "/MoCvt.so", RTLD_NOW);
-  if (!lib) GTEST_SKIP() << "MoCvt.so does not load yet: " << dlerror();
+  if (!lib)
+    GTEST_SKIP() << "MoCvt.so does not load yet: " << dlerror();
   auto registerServer = reinterpret_cast<int32_t (*)()>(dlsym(lib, "DllRegisterServer"));
   auto unregisterServer = reinterpret_cast<int32_t (*)()>(dlsym(lib, "DllUnregisterServer"));
   ASSERT_TRUE(registerServer && unregisterServer);

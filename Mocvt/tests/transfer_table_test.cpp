@@ -8,6 +8,9 @@
 
 #include <gtest/gtest.h>
 
+extern "C" int32_t DllRegisterServer();
+extern "C" int32_t DllUnregisterServer();
+
 namespace mo {
 namespace {
 
@@ -300,8 +303,13 @@ TEST_F(TransferTableTest, ASinkThatFailsOrHoldsNoObjectIsIgnored) {
   }
 }
 
-TEST_F(TransferTableTest, WorksThroughCallByName) {
-  ObjectPtr driverObject = std::make_shared<Modriver>();
+TEST_F(TransferTableTest, TheRegisteredDriverWorksThroughCallByName) {
+  ASSERT_EQ(DllRegisterServer(), 0);
+  ObjectPtr driverObject = createObject("MoCvt.modriver");
+  ASSERT_EQ(DllUnregisterServer(), 0);
+  EXPECT_THROW(createObject("MoCvt.modriver"), Error);
+
+  EXPECT_EQ(get(driverObject, "REPEX_CVTID"), Value(QString())) << "empty when created";
   put(driverObject, "repex_cvtid", "11111111");
   EXPECT_EQ(get(driverObject, "REPEX_CVTID").toText(), "11111111");
   Value source = testing::openConnection(sourcePath), target = testing::openConnection(targetPath);
