@@ -9,7 +9,9 @@
 namespace mo::moui {
 
 QStringList mountedVolumes() {
-  QStringList roots;
+  // The root is always there, also where it is not a mount point of its
+  // own (a chroot, some containers).
+  QStringList roots{QStringLiteral("/")};
   for (const QStorageInfo& volume : QStorageInfo::mountedVolumes()) {
     if (volume.isValid() && volume.isReady() && !roots.contains(volume.rootPath())) {
       roots.append(volume.rootPath());

@@ -13,8 +13,9 @@
 
 namespace mo::moui {
 
-// Root paths of the mounted volumes that can be read, "/" first, then the
-// others in order of their paths. Pseudo file systems are left out.
+// Root paths of the mounted volumes that can be read, "/" first (always,
+// even where the mount table does not list it), then the others in order
+// of their paths. Pseudo file systems are left out.
 QStringList mountedVolumes();
 
 // The volume among `volumes` that holds `path`: the one whose root is the
