@@ -9,7 +9,10 @@
 //   WHERE c = ''REP_Code''       the whole text constant is the token: the
 //                                constant becomes a parameter (WHERE c = ?2);
 //   WHERE c LIKE 'A'REP_Code'%'  inside a longer text constant: the value is
-//                                pasted with its single quotes doubled.
+//                                pasted with its single quotes doubled;
+//   AS "N'REP_Code'"             inside a quoted name ("...", `...`, [...]):
+//                                pasted with the name's closing quote doubled.
+// A quote inside a quoted name, as in [Cust's], opens no text constant.
 // Parameters are numbered (?1, ?2, ...) in the order they are bound, so the
 // text can be filled field by field in any order.
 #pragma once
