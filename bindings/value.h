@@ -10,7 +10,8 @@
 //   - a date-time becomes "yyyy-MM-dd hh:mm:ss" ("yyyy-MM-dd" at midnight);
 //   - booleans become "True"/"False" and -1/0;
 //   - integer conversions round half to even and fail with error 6
-//     ("Overflow") outside the target range.
+//     ("Overflow") outside the target range; so does a number converted to
+//     a date outside 0100-01-01 to 9999-12-31.
 // A failing conversion throws mo::Error.
 #pragma once
 
