@@ -29,6 +29,14 @@ TEST(ConnectionTextTest, MalformedTextsAreErrors) {
     EXPECT_THROW(ConnectionText::parse(QString::fromUtf8(text)), Error) << text;
   }
   EXPECT_TRUE(ConnectionText::parse(QString()).pairs().isEmpty());
+  // The description is written to logs: it names the place, not the secret.
+  try {
+    ConnectionText::parse(QStringLiteral("Provider=x;Password=s3cret;Data Source"));
+    ADD_FAILURE() << "parsed";
+  } catch (const Error& e) {
+    EXPECT_EQ(e.description(),
+              QStringLiteral("Malformed connection text at character 38: a key without '='"));
+  }
 }
 
 TEST(ColumnTypeTest, DeclaredTypesGiveTheirCodes) {
