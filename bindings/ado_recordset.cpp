@@ -145,8 +145,8 @@ void Cursor::moveNext() {
 
 int64_t Cursor::recordCount() {
   requireOpen();
-  if (appender_ || !table_.isEmpty()) {
-    // Rows are being added: count what the table holds now.
+  if (!table_.isEmpty()) {
+    // A table opened for adding: count what it holds now.
     auto counter = connection_->session().prepare(
         QStringLiteral("SELECT COUNT(*) FROM (%1)").arg(connection_->session().selectAll(table_)));
     counter->step();

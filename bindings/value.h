@@ -47,6 +47,9 @@ struct DateTime {
 
 // Currency: a 64-bit integer scaled by 10 000 (four decimals).
 struct Currency {
+  // Whole units below this magnitude fit once scaled.
+  static constexpr double kLimit = 922337203685477.0;
+
   int64_t scaled = 0;
   double toDouble() const { return static_cast<double>(scaled) / 10000.0; }
   bool operator==(const Currency&) const = default;
