@@ -159,8 +159,7 @@ void ConnectionImpl::detach(Cursor* cursor) {
     cursors_.erase(std::next(it).base());
 }
 
-std::shared_ptr<Recordset> ConnectionImpl::execute(const QString& sql,
-                                                   std::span<const Value> params) {
+std::shared_ptr<Cursor> ConnectionImpl::query(const QString& sql, std::span<const Value> params) {
   std::unique_ptr<provider::Statement> statement = takeStatement(sql);
   try {
     statement->bind(params);
@@ -168,9 +167,14 @@ std::shared_ptr<Recordset> ConnectionImpl::execute(const QString& sql,
     giveBack(std::move(statement));
     throw;
   }
-  auto self = std::static_pointer_cast<ConnectionImpl>(shared_from_this());
+  return std::make_shared<Cursor>(std::static_pointer_cast<ConnectionImpl>(shared_from_this()),
+                                  std::move(statement));
+}
+
+std::shared_ptr<Recordset> ConnectionImpl::execute(const QString& sql,
+                                                   std::span<const Value> params) {
   auto rs = std::make_shared<RecordsetImpl>();
-  rs->adopt(std::make_shared<Cursor>(std::move(self), std::move(statement)));
+  rs->adopt(query(sql, params));
   return rs;
 }
 

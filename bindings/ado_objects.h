@@ -32,6 +32,9 @@ class ConnectionImpl final : public Connection {
   std::shared_ptr<Recordset> execute(const QString& sql, std::span<const Value> params) override;
   void close() override;
 
+  // The rows of `sql` with `params` bound, standing on the first row.
+  std::shared_ptr<Cursor> query(const QString& sql, std::span<const Value> params);
+
   // For cursors: the open engine (error when closed), statements from
   // the cache of idle ones, and the list of open cursors.
   provider::Session& session();

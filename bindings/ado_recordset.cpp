@@ -145,8 +145,8 @@ void Cursor::moveNext() {
 
 int64_t Cursor::recordCount() {
   requireOpen();
-  if (appender_ || !table_.isEmpty()) {
-    // Rows are being added: count what the table holds now.
+  if (!table_.isEmpty()) {
+    // A table opened for adding: count what it holds now.
     auto counter = connection_->session().prepare(
         QStringLiteral("SELECT COUNT(*) FROM (%1)").arg(connection_->session().selectAll(table_)));
     counter->step();
@@ -331,26 +331,17 @@ void RecordsetImpl::open(const QString& source, const std::shared_ptr<Connection
                     .arg(lockType));
   }
   QString table;
+  const bool isTable = isTableName(source, &table);
   const bool readOnly = lockType == adLockReadOnly || lockType == -1;
-  std::shared_ptr<Cursor> c;
-  if (isTableName(source, &table) && !readOnly) {
+  if (isTable && !readOnly) {
     if (!params.empty()) {
       throw Error(kWrongArguments,
                   QStringLiteral("Parameters were given for the table '%1'").arg(table));
     }
-    c = std::make_shared<Cursor>(conn, table, conn->session().tableColumns(table));
+    adopt(std::make_shared<Cursor>(conn, table, conn->session().tableColumns(table)));
   } else {
-    const QString sql = isTableName(source, &table) ? conn->session().selectAll(table) : source;
-    std::unique_ptr<provider::Statement> statement = conn->takeStatement(sql);
-    try {
-      statement->bind(params);
-    } catch (...) {
-      conn->giveBack(std::move(statement));
-      throw;
-    }
-    c = std::make_shared<Cursor>(conn, std::move(statement));
+    adopt(conn->query(isTable ? conn->session().selectAll(table) : source, params));
   }
-  adopt(std::move(c));
 }
 
 void RecordsetImpl::close() {

@@ -6,6 +6,9 @@
 
 namespace mo {
 
+// Installs the built-in classes (builtins.cpp).
+void registerBuiltInClasses();
+
 namespace {
 
 struct Table {
@@ -17,6 +20,13 @@ struct Table {
 Table& table() {
   static Table t;
   return t;
+}
+
+// The built-in classes are installed at the first question about the
+// table, so that they are present for every lookup.
+void ensureBuiltIns() {
+  static std::once_flag once;
+  std::call_once(once, registerBuiltInClasses);
 }
 
 }  // namespace
@@ -36,6 +46,7 @@ void remove(const QString& identifier) {
 }
 
 bool contains(const QString& identifier) {
+  ensureBuiltIns();
   Table& t = table();
   std::lock_guard lock(t.mutex);
   const UpperText key(identifier);
@@ -50,11 +61,8 @@ void addBuiltIn(const QString& identifier, Factory factory) {
 
 }  // namespace classes
 
-void registerBuiltInClasses();
-
 ObjectPtr createObject(const QString& identifier) {
-  static std::once_flag builtIns;
-  std::call_once(builtIns, registerBuiltInClasses);
+  ensureBuiltIns();
 
   Factory factory;
   {

@@ -7,11 +7,11 @@ namespace mo::ado {
 
 namespace {
 
-Error malformed(const QString& text, qsizetype at, const char* what) {
+// The text itself is not shown: it may hold a password.
+Error malformed(qsizetype at, const char* what) {
   return Error(err::kDatabase, QStringLiteral("Malformed connection text at character %1: %2")
-                                       .arg(at + 1)
-                                       .arg(QLatin1String(what)) +
-                                   QStringLiteral(" ('%1')").arg(text.left(at + 1)));
+                                   .arg(at + 1)
+                                   .arg(QLatin1String(what)));
 }
 
 }  // namespace
@@ -27,7 +27,7 @@ ConnectionText ConnectionText::parse(const QString& text) {
     const QString key = text.mid(keyStart, i - keyStart).trimmed();
     if (i == n || text[i] == QLatin1Char(';')) {
       if (!key.isEmpty())
-        throw malformed(text, i - 1, "a key without '='");
+        throw malformed(i - 1, "a key without '='");
       ++i;  // an empty pair
       continue;
     }
@@ -40,7 +40,7 @@ ConnectionText ConnectionText::parse(const QString& text) {
       const qsizetype open = i++;
       for (;;) {
         if (i == n)
-          throw malformed(text, open, "a quote without its end");
+          throw malformed(open, "a quote without its end");
         if (text[i] == quote) {
           if (i + 1 < n && text[i + 1] == quote) {
             value += quote;
@@ -55,7 +55,7 @@ ConnectionText ConnectionText::parse(const QString& text) {
       while (i < n && text[i].isSpace())
         ++i;
       if (i < n && text[i] != QLatin1Char(';'))
-        throw malformed(text, i, "text after a quoted value");
+        throw malformed(i, "text after a quoted value");
     } else {
       const qsizetype valueStart = i;
       while (i < n && text[i] != QLatin1Char(';'))
@@ -64,7 +64,7 @@ ConnectionText ConnectionText::parse(const QString& text) {
     }
     ++i;  // past ';'
     if (key.isEmpty())
-      throw malformed(text, keyStart, "a value without a key");
+      throw malformed(keyStart, "a value without a key");
     const int at = result.find(key);
     if (at >= 0) {
       result.pairs_[at].second = value;

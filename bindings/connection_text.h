@@ -6,7 +6,8 @@
 // starts with a double or single quote runs to the matching quote, a
 // doubled quote inside standing for one, so it may hold ';' and '='.
 // Empty pairs (";;", a trailing ';') are skipped. A pair without '=' or an
-// unterminated quote is an error naming the text's position.
+// unterminated quote is an error naming the position, never the text
+// (it may hold a password).
 #pragma once
 
 #include <QList>

@@ -111,7 +111,7 @@ Value realAs(double d, const Column& c) {
     case adSingle:
       return Value(static_cast<float>(d));
     case adCurrency:
-      if (std::fabs(d) < 922337203685477.0)
+      if (std::fabs(d) < Currency::kLimit)
         return Value(Currency{std::llround(d * 10000)});
       return Value(d);
     case adBoolean:

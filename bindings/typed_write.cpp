@@ -53,10 +53,8 @@ float toSingle(const Value& v) {
 Value toCurrency(const Value& v) {
   if (v.kind() == Value::Kind::Currency)
     return v;
-  // The range of a 64-bit integer scaled by 10 000.
-  constexpr double kLimit = 922337203685477.0;
   const double d = v.toDouble();
-  if (!std::isfinite(d) || std::fabs(d) >= kLimit)
+  if (!std::isfinite(d) || std::fabs(d) >= Currency::kLimit)
     throw Error(err::kOverflow, QString());
   return Currency{std::llround(d * 10000)};
 }

@@ -14,6 +14,10 @@ namespace {
 constexpr int64_t kSecondsPerDay = 86400;
 // Julian day of 1899-12-30, day 0 of the platform's dates.
 const int64_t kEpochJulianDay = QDate(1899, 12, 30).toJulianDay();
+// The platform's calendar: 0100-01-01 is day -657434, 9999-12-31 day
+// 2958465. A number outside it is no date.
+constexpr double kFirstDay = -657434;
+constexpr double kDayAfterLast = 2958466;
 
 Error typeMismatch(Value::Kind from, const char* to) {
   return Error(err::kTypeMismatch,
@@ -435,8 +439,14 @@ DateTime Value::toDate() const {
     case Kind::Object:
     case Kind::Error:
       throw typeMismatch(kind(), "Date");
-    default:
-      return DateTime{toDouble()};
+    default: {
+      // A negative day keeps its time as a positive fraction: -657434.5 is
+      // noon of the first day.
+      const double days = toDouble();
+      if (!(days > kFirstDay - 1 && days < kDayAfterLast))
+        throw overflow("Date");
+      return DateTime{days};
+    }
   }
 }
 

@@ -10,7 +10,8 @@
 //   - a date-time becomes "yyyy-MM-dd hh:mm:ss" ("yyyy-MM-dd" at midnight);
 //   - booleans become "True"/"False" and -1/0;
 //   - integer conversions round half to even and fail with error 6
-//     ("Overflow") outside the target range.
+//     ("Overflow") outside the target range; so does a number converted to
+//     a date outside 0100-01-01 to 9999-12-31.
 // A failing conversion throws mo::Error.
 #pragma once
 
@@ -46,6 +47,9 @@ struct DateTime {
 
 // Currency: a 64-bit integer scaled by 10 000 (four decimals).
 struct Currency {
+  // Whole units below this magnitude fit once scaled.
+  static constexpr double kLimit = 922337203685477.0;
+
   int64_t scaled = 0;
   double toDouble() const { return static_cast<double>(scaled) / 10000.0; }
   bool operator==(const Currency&) const = default;

@@ -29,6 +29,14 @@ TEST(ConnectionTextTest, MalformedTextsAreErrors) {
     EXPECT_THROW(ConnectionText::parse(QString::fromUtf8(text)), Error) << text;
   }
   EXPECT_TRUE(ConnectionText::parse(QString()).pairs().isEmpty());
+  // The description is written to logs: it names the place, not the secret.
+  try {
+    ConnectionText::parse(QStringLiteral("Provider=x;Password=s3cret;Data Source"));
+    ADD_FAILURE() << "parsed";
+  } catch (const Error& e) {
+    EXPECT_EQ(e.description(),
+              QStringLiteral("Malformed connection text at character 38: a key without '='"));
+  }
 }
 
 TEST(ColumnTypeTest, DeclaredTypesGiveTheirCodes) {
@@ -68,6 +76,8 @@ TEST(ColumnTypeTest, DeclaredTypesGiveTheirCodes) {
       {" varchar ( 20 ) ", adVarWChar, 20, false},
       {"CHAR(3)", adVarWChar, 3, false},
       {"NVARCHAR(255)", adVarWChar, 255, false},
+      {"NCHAR(4)", adVarWChar, 4, false},
+      {"VARCHAR", adVarWChar, 0, false},
       {"TEXT", adLongVarWChar, 0, false},
       {"MEMO", adLongVarWChar, 0, false},
       {"LONGTEXT", adLongVarWChar, 0, false},
@@ -80,6 +90,7 @@ TEST(ColumnTypeTest, DeclaredTypesGiveTheirCodes) {
       // Other names follow the engine's affinity rules.
       {"MEDIUMINT", adInteger, 0, false},
       {"CHARACTER VARYING(8)", adVarWChar, 8, false},
+      {"NATIVE CHARACTER", adVarWChar, 0, false},
       {"DOUBLE PRECISION", adDouble, 0, false},
       {"GUID", adVarWChar, 0, true},
   };

@@ -359,6 +359,8 @@ TEST_F(AddTest, RefusedWritesNameTheFieldAndTheReason) {
       {"Shipped", Value("soon"),
        "Cannot store 'soon' in field 'Shipped' of table 'Orders': it "
        "is not a date (DATETIME)"},
+      {"Shipped", Value(1e300),
+       "Cannot store '1e+300' in field 'Shipped' of table 'Orders': out of range for DATETIME"},
       {"Paid", Value("maybe"),
        "Cannot store 'maybe' in field 'Paid' of table 'Orders': it is "
        "not True, False or a number (BIT)"},

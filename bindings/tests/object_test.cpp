@@ -107,6 +107,12 @@ TEST(ErrorStateTest, PendingErrorIsReplacedByALaterFailureAndCleared) {
   EXPECT_EQ(err.number(), 3);
 }
 
+TEST(ClassTableTest, BuiltInClassesArePresentBeforeAnyCreation) {
+  for (const char* id : {"ADODB.Connection", "adodb.recordset", "Orvel.User"})
+    EXPECT_TRUE(classes::contains(QString::fromUtf8(id))) << id;
+  EXPECT_FALSE(classes::contains(QStringLiteral("Never.Registered")));
+}
+
 TEST(ClassTableTest, CreatesByIdentifierIgnoringCaseAndNamesUnknownOnes) {
   classes::add(QStringLiteral("Test.Counter"), [] { return std::make_shared<Counter>(); });
   Value obj = createObject(QStringLiteral("TEST.counter"));

@@ -63,6 +63,20 @@ TEST(ValueTest, DatesRoundTripThroughText) {
   EXPECT_EQ(Value(QStringLiteral("2001-09-09")).toDate().days, 37143);
 }
 
+TEST(ValueTest, NumbersBecomeDatesOnlyWithinTheCalendar) {
+  EXPECT_EQ(Value(-657434.5).toDate().toText(), QStringLiteral("0100-01-01 12:00:00"));
+  EXPECT_EQ(Value(2958465.5).toDate().toText(), QStringLiteral("9999-12-31 12:00:00"));
+  EXPECT_EQ(Value(int32_t{0}).toDate().toText(), QStringLiteral("1899-12-30"));
+  for (double days : {-657435.0, 2958466.0, 1e300, -1e300, HUGE_VAL, std::nan("")}) {
+    try {
+      (void)Value(days).toDate();
+      ADD_FAILURE() << "a date for " << days;
+    } catch (const Error& e) {
+      EXPECT_EQ(e.number(), err::kOverflow) << days;
+    }
+  }
+}
+
 TEST(ValueTest, IntegerConversionRoundsHalfToEvenAndReportsOverflow) {
   EXPECT_EQ(Value(2.5).toInt32(), 2);
   EXPECT_EQ(Value(3.5).toInt32(), 4);
