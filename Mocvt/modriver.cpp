@@ -62,7 +62,7 @@ int32_t Modriver::MoConvert(QString& mdbFile, QString& sDeviceName, QString& sDB
   call(MoLibObject, QStringLiteral("WriteLog"),
        QStringLiteral("转换") + sDeviceName + QStringLiteral("到") + tDeviceName);
 
-  ErrorState err;
+  ErrorState errors;
   const auto log = [&](const QString& line) { writeToSink(MoLibObject, line); };
   QString none[5];
   Value config = modefine::OpenConnection(mdbFile, none[0], none[1], none[2], none[3], none[4]);
@@ -74,7 +74,7 @@ int32_t Modriver::MoConvert(QString& mdbFile, QString& sDeviceName, QString& sDB
   const Value name(sDeviceName);
 
   int32_t count = 0;
-  err.attempt([&] {
+  errors.attempt([&] {
     auto rs = cfg->execute(QStringLiteral("SELECT COUNT(*) AS rc FROM Mora_Driver WHERE "
                                           "DeviceName = ?"),
                            std::span(&name, 1));
@@ -88,12 +88,12 @@ int32_t Modriver::MoConvert(QString& mdbFile, QString& sDeviceName, QString& sDB
 
   // The first driver row; a value that is null or cannot be read is empty.
   std::shared_ptr<ado::Recordset> driver;
-  err.attempt([&] {
+  errors.attempt([&] {
     driver = cfg->execute(QStringLiteral("SELECT * FROM Mora_Driver WHERE DeviceName = ?"),
                           std::span(&name, 1));
   });
   const auto driverText = [&](const char* column) {
-    return err.attemptValue<QString>(
+    return errors.attemptValue<QString>(
         [&] {
           if (!driver)
             throw Error(err::kObjectNotSet, QStringLiteral("no driver row"));
@@ -106,7 +106,7 @@ int32_t Modriver::MoConvert(QString& mdbFile, QString& sDeviceName, QString& sDB
   QString engineType = driverText("EngineType");
   const QString oledbName = driverText("oledbname");
   std::optional<QString> connectString;
-  err.attempt([&] {
+  errors.attempt([&] {
     if (!driver)
       throw Error(err::kObjectNotSet, QStringLiteral("no driver row"));
     const Value v = driver->fields().item(QStringLiteral("ConnectString")).value();
@@ -140,7 +140,7 @@ int32_t Modriver::MoConvert(QString& mdbFile, QString& sDeviceName, QString& sDB
   }
 
   int32_t accountId = 0;
-  err.attempt(
+  errors.attempt(
       [&] { accountId = call(MoLibObject, QStringLiteral("Mora_SelectCorp"), target).toInt32(); });
   if (accountId < 1) {
     log(QStringLiteral("▲选择帐套错误或没有帐到存在"));
@@ -177,7 +177,7 @@ int32_t Modriver::MoConvert(QString& mdbFile, QString& sDeviceName, QString& sDB
     step.query = substituteAccount(query.toText(), accountId);
   };
 
-  const bool opened = err.attempt([&] {
+  const bool opened = errors.attempt([&] {
     steps = newRecordset();
     rules = newRecordset();
     steps->open(QStringLiteral("SELECT * FROM [tran] WHERE DeviceName = ? ORDER BY [step]"), cfg, 1,
@@ -187,7 +187,7 @@ int32_t Modriver::MoConvert(QString& mdbFile, QString& sDeviceName, QString& sDB
     bool toTheEnd = true;
     for (;;) {
       bool atEnd = true;
-      if (!err.attempt([&] { atEnd = steps->eof(); })) {
+      if (!errors.attempt([&] { atEnd = steps->eof(); })) {
         toTheEnd = false;
         break;
       }
@@ -195,26 +195,26 @@ int32_t Modriver::MoConvert(QString& mdbFile, QString& sDeviceName, QString& sDB
         break;
 
       Step step;
-      const bool loaded = err.attempt([&] { loadStep(step); });
+      const bool loaded = errors.attempt([&] { loadStep(step); });
       if (!loaded)
-        err.attempt([&] { rules->close(); });
+        errors.attempt([&] { rules->close(); });
       if (step.table)
         log(QStringLiteral("转换表") + *step.table + QStringLiteral("..."));
       int32_t transferred = 0;
       if (loaded) {
-        err.attempt([&] {
+        errors.attempt([&] {
           transferred =
               TransferTable(source, step.query, target, *step.table, step.rules, MoLibObject);
         });
       }
       log(transferred ? QStringLiteral("成功") : QStringLiteral("▲失败"));
 
-      if (!err.attempt([&] { steps->moveNext(); })) {
+      if (!errors.attempt([&] { steps->moveNext(); })) {
         toTheEnd = false;
         break;
       }
     }
-    err.attempt([&] { steps->close(); });
+    errors.attempt([&] { steps->close(); });
     result = toTheEnd ? 1 : 0;
   }
   steps.reset();
