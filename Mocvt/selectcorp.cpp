@@ -1,5 +1,7 @@
 #include "selectcorp.h"
 
+#include "twips.h"
+
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -12,13 +14,6 @@
 namespace mo {
 
 namespace {
-
-// The layout is kept in twips (1/1440 inch) as it was designed; 15 twips
-// are one pixel at 96 dpi, and Qt scales device-independent pixels on
-// other screens.
-constexpr int px(int twips) {
-  return twips / 15;
-}
 
 thread_local QPointer<SelectCorp> tShared;
 

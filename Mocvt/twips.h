@@ -8,7 +8,7 @@
 #include <QRect>
 #include <QSize>
 
-namespace mo::moui {
+namespace mo {
 
 // Logical pixels of a length in twips, rounded to the nearest pixel.
 constexpr int px(int twips) {
@@ -23,4 +23,4 @@ inline QSize twipsSize(int width, int height) {
   return QSize(px(width), px(height));
 }
 
-}  // namespace mo::moui
+}  // namespace mo
